@@ -1,0 +1,120 @@
+// Process entry, end of program, the run-time error report and the
+// floating-point trap.
+#include "lifetime/lifetime.h"
+
+#include <charconv>
+#include <cstring>
+#include <new>
+
+#include "output/record_output.h"
+#include "textio.h"
+#include "units/units.h"
+
+namespace textio {
+
+bool endingInProgress = false;
+
+namespace {
+
+StatementKind kindUnderWay = STATEMENT_NONE;
+std::string_view unitUnderWay;
+
+// Builds the report in a fixed buffer: the unit name is at most 259
+// bytes and every message is short, so nothing is cut in practice.
+class Report {
+public:
+    void add(std::string_view text) {
+        std::size_t room = sizeof bytes_ - length_;
+        std::size_t n = text.size() < room ? text.size() : room;
+        std::memcpy(bytes_ + length_, text.data(), n);
+        length_ += n;
+    }
+    void write() const { os::writeStream(os::StdStream::Error, bytes_, length_); }
+
+private:
+    char bytes_[1024];
+    std::size_t length_ = 0;
+};
+
+constexpr std::string_view CRLF = "\r\n";
+
+std::string_view headingOf(StatementKind kind) {
+    switch (kind) {
+    case STATEMENT_OPEN: return ": OPEN(";
+    case STATEMENT_CLOSE: return ": CLOSE(";
+    case STATEMENT_WRITE: return ": WRITE(";
+    case STATEMENT_READ: return ": READ(";
+    case STATEMENT_MATH: return ": MATH";
+    case STATEMENT_NONE: break;
+    }
+    return {};
+}
+
+[[noreturn]] void writeReportAndEnd(int number, StatementKind kind, std::string_view unitName,
+                                    std::string_view message) {
+    char digits[12];
+    char* digitsEnd = std::to_chars(digits, digits + sizeof digits, number).ptr;
+
+    Report report;
+    report.add(CRLF);
+    report.add("run-time error ");
+    report.add(kind == STATEMENT_MATH ? "M" : "F");
+    report.add({digits, static_cast<std::size_t>(digitsEnd - digits)});
+    report.add(headingOf(kind));
+    bool showsUnit = kind != STATEMENT_NONE && kind != STATEMENT_MATH;
+    if (showsUnit) {
+        report.add(unitName);
+        report.add(")");
+    }
+    report.add(CRLF);
+    if (!showsUnit || !message.empty()) report.add("- ");
+    report.add(message);
+    report.add(CRLF);
+    report.write();
+
+    // An error while the run is already ending abandons the rest of the
+    // ending. The run failed, so the exit status says so.
+    if (endingInProgress) os::exitProcess(1);
+    endProgram(1);
+}
+
+void onOutOfMemory() { raiseRunTimeError(6700, kindUnderWay, unitUnderWay); }
+
+}  // namespace
+
+void setStatementUnderWay(StatementKind kind, std::string_view unitName) {
+    kindUnderWay = kind;
+    unitUnderWay = unitName;
+}
+
+void raiseRunTimeError(int number, StatementKind kind, std::string_view unitName) {
+    writeReportAndEnd(number, kind, unitName, messageFor(number));
+}
+
+void onFloatingPointTrap(os::FpCondition condition) {
+    switch (condition) {
+    case os::FpCondition::Invalid:
+        writeReportAndEnd(6101, STATEMENT_MATH, {}, "floating-point error: invalid");
+    case os::FpCondition::DivideByZero:
+        writeReportAndEnd(6103, STATEMENT_MATH, {}, "floating-point error: divide by zero");
+    case os::FpCondition::Overflow:
+        break;
+    }
+    writeReportAndEnd(6104, STATEMENT_MATH, {}, "floating-point error: overflow");
+}
+
+void endProgram(int status) {
+    endingInProgress = true;
+    closeAllUnits();
+    finishConsoleLine();
+    os::exitProcess(status);
+}
+
+}  // namespace textio
+
+int main() {
+    textio::os::startProcess(textio::onFloatingPointTrap);
+    textio::setUpConsoleUnits();
+    std::set_new_handler(textio::onOutOfMemory);
+    textio::endProgram(programMain());
+}

@@ -1,0 +1,59 @@
+// The list-directed layout: a leading blank, integers right-aligned in 11
+// columns, character values as they are, at most 79 columns a record.
+#include <charconv>
+#include <string>
+
+#include "lifetime/lifetime.h"
+#include "output/output_statement.h"
+#include "output/record_output.h"
+
+namespace textio {
+
+constexpr std::size_t LIST_LINE_WIDTH = 79;
+constexpr std::size_t LIST_INTEGER_WIDTH = 11;
+
+void writeListDirected(Connection& connection, const OutputStatement& statement) {
+    std::string record(1, ' ');
+    std::size_t remaining = LIST_LINE_WIDTH;
+    bool separator = false;  // an integer item before this one asks for a separator blank
+
+    for (const OutputItem& item : statement.items) {
+        if (item.kind == OutputItem::CHARACTER) {
+            std::string_view value = statement.textOf(item);
+            while (!value.empty()) {
+                if (value.size() < remaining) {
+                    record += value;
+                    remaining -= value.size();
+                    break;
+                }
+                record += value.substr(0, remaining);
+                value.remove_prefix(remaining);
+                writeRecord(connection, record);
+                record.assign(1, ' ');
+                remaining = LIST_LINE_WIDTH;
+            }
+            separator = false;
+            continue;
+        }
+
+        // Reals have no list-directed form here; they are written under F.
+        if (item.kind == OutputItem::REAL) raiseRunTimeError(6206, STATEMENT_WRITE, connection.name());
+
+        char digits[12];
+        char* end = std::to_chars(digits, digits + sizeof digits, item.integer).ptr;
+        std::size_t textLength = static_cast<std::size_t>(end - digits);
+        std::size_t columns = LIST_INTEGER_WIDTH + (separator ? 1 : 0);
+        separator = true;
+        if (columns >= remaining) {
+            writeRecord(connection, record);
+            record.clear();
+            remaining = LIST_LINE_WIDTH;
+        }
+        record.append(columns - textLength, ' ');
+        record.append(digits, textLength);
+        remaining -= columns;
+    }
+    writeRecord(connection, record);
+}
+
+}  // namespace textio

@@ -1,0 +1,215 @@
+// POSIX implementation of the platform services.
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <cfenv>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace textio::os {
+namespace {
+
+constexpr int STREAM_FDS[] = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+
+bool streamMissing[3];
+bool streamIsDevice[3];
+TrapHandler trapHandler;
+
+int fdOf(StdStream stream) { return STREAM_FDS[static_cast<int>(stream)]; }
+
+void onSigfpe(int, siginfo_t* info, void*) {
+    // The kernel runs the handler with traps masked; the handler never
+    // returns, so the faulting operation is not resumed.
+    FpCondition condition = FpCondition::Invalid;
+    switch (info->si_code) {
+    case FPE_FLTOVF: condition = FpCondition::Overflow; break;
+    case FPE_FLTDIV:
+    case FPE_INTDIV: condition = FpCondition::DivideByZero; break;
+    default: condition = FpCondition::Invalid; break;
+    }
+    trapHandler(condition);
+    _exit(1);
+}
+
+void setFloatingPointEnvironment() {
+    feclearexcept(FE_ALL_EXCEPT);
+    fesetround(FE_TONEAREST);
+#if defined(__i386__) || defined(__x86_64__)
+    // x87 precision control: 53-bit significand (PC = 10).
+    unsigned short controlWord;
+    __asm__ volatile("fnstcw %0" : "=m"(controlWord));
+    controlWord = static_cast<unsigned short>((controlWord & ~0x0300) | 0x0200);
+    __asm__ volatile("fldcw %0" : : "m"(controlWord));
+#endif
+    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+}
+
+// A standard stream that is not open is kept occupied by /dev/null, so
+// that a file opened later never lands on its descriptor; the stream
+// itself stays missing.
+void takeStandardStreams() {
+    for (int i = 0; i < 3; ++i) {
+        int fd = STREAM_FDS[i];
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            streamMissing[i] = true;
+            streamIsDevice[i] = true;
+            int placeholder = open("/dev/null", O_RDWR);
+            if (placeholder != -1 && placeholder != fd) {
+                dup2(placeholder, fd);
+                close(placeholder);
+            }
+            continue;
+        }
+        struct stat st;
+        streamIsDevice[i] = fstat(fd, &st) != 0 || S_ISCHR(st.st_mode);
+    }
+}
+
+WriteFailure writeFailureOf(int error) {
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return WriteFailure::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBADF:  // the descriptor was not opened for writing
+        return WriteFailure::AccessDenied;
+    default:
+        return WriteFailure::Other;
+    }
+}
+
+WriteFailure writeAll(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        ssize_t written = write(fd, bytes, count);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return writeFailureOf(errno);
+        }
+        if (written == 0) return WriteFailure::Other;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return WriteFailure::None;
+}
+
+OpenFailure openFailureOf(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return OpenFailure::NotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EBUSY:
+        return OpenFailure::AccessDenied;
+    case EEXIST:
+        return OpenFailure::AlreadyExists;
+    case EMFILE:
+    case ENFILE:
+        return OpenFailure::TooManyOpen;
+    default:
+        return OpenFailure::Invalid;
+    }
+}
+
+}  // namespace
+
+void startProcess(TrapHandler handler) {
+    takeStandardStreams();
+    signal(SIGPIPE, SIG_IGN);
+
+    trapHandler = handler;
+    struct sigaction action = {};
+    action.sa_sigaction = onSigfpe;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGFPE, &action, nullptr);
+    setFloatingPointEnvironment();
+}
+
+bool isCharacterDevice(StdStream stream) { return streamIsDevice[static_cast<int>(stream)]; }
+
+long readInput(char* buffer, std::size_t room) {
+    if (streamMissing[0]) return -1;
+    for (;;) {
+        ssize_t got = read(STDIN_FILENO, buffer, room);
+        if (got >= 0) return static_cast<long>(got);
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // A non-blocking input descriptor: wait until it has data.
+            struct pollfd waitFor = {STDIN_FILENO, POLLIN, 0};
+            if (poll(&waitFor, 1, -1) >= 0 || errno == EINTR) continue;
+        }
+        return -1;
+    }
+}
+
+WriteFailure writeStream(StdStream stream, const char* bytes, std::size_t count) {
+    if (streamMissing[static_cast<int>(stream)]) return WriteFailure::Other;
+    return writeAll(fdOf(stream), bytes, count);
+}
+
+WriteFailure writeFile(FileHandle file, const char* bytes, std::size_t count) {
+    return writeAll(static_cast<int>(file), bytes, count);
+}
+
+bool nameExists(const char* name) {
+    struct stat st;
+    return stat(name, &st) == 0;
+}
+
+OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle& file) {
+    int flags = access == Access::ReadWrite ? O_RDWR : access == Access::ReadOnly ? O_RDONLY : O_WRONLY;
+    if (createNew) flags |= O_CREAT | O_EXCL;
+    int fd;
+    do {
+        fd = open(name, flags, 0666);
+    } while (fd == -1 && errno == EINTR);
+    if (fd == -1) return openFailureOf(errno);
+
+    // A directory opens for reading here, but is no file to write records to.
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        return OpenFailure::AccessDenied;
+    }
+    file = fd;
+    return OpenFailure::None;
+}
+
+WriteFailure cutFile(FileHandle file, std::uint64_t position) {
+    int fd = static_cast<int>(file);
+    // Cutting at the current end changes nothing and succeeds whatever the
+    // access; otherwise a file opened for reading only refuses the cut.
+    struct stat st;
+    if (fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == position) return WriteFailure::None;
+    int result;
+    do {
+        result = ftruncate(fd, static_cast<off_t>(position));
+    } while (result == -1 && errno == EINTR);
+    if (result == 0) return WriteFailure::None;
+    return errno == EINVAL ? WriteFailure::AccessDenied : writeFailureOf(errno);
+}
+
+void closeFile(FileHandle file) { close(static_cast<int>(file)); }
+
+void exitProcess(int status) { _exit(status); }
+
+static_assert(sizeof(fenv_t) <= 128);
+
+TrapsHeld::TrapsHeld() { feholdexcept(reinterpret_cast<fenv_t*>(saved_)); }
+
+TrapsHeld::~TrapsHeld() { fesetenv(reinterpret_cast<const fenv_t*>(saved_)); }
+
+}  // namespace textio::os

@@ -1,0 +1,39 @@
+// The statement interface of the text I/O support library.
+//
+// A program talks to the world only through I/O statements on units: a begin
+// call, one transfer call per item or variable, an end call. No operation
+// returns an error status; every failure ends the run with a numbered
+// run-time error report on standard error and exit status 1.
+#pragma once
+
+#include <cstdint>
+
+// Unit designations for the console; numbered units are -32767 to 32767.
+constexpr std::int32_t UNIT_CONSOLE_OUT = -34000;
+constexpr std::int32_t UNIT_CONSOLE_IN = -33000;
+
+// The program's main routine. The library owns the process entry, sets up
+// the console and the floating-point environment, calls this once and ends
+// the run with its result.
+int programMain();
+
+// Connects a numbered unit to the named file: an existing file is opened
+// with its content untouched, a missing one is created empty.
+int openUnit(std::int32_t unit, const char* name, std::int32_t length);
+
+// Output statements. Without a format text the statement is list-directed;
+// with one (length -1: up to its first NUL) its record is laid out by it.
+// Items are copied when transferred; endWrite carries the statement out.
+void beginWrite(std::int32_t unit);
+void beginWrite(std::int32_t unit, const char* formatText, std::int32_t formatLength);
+void putCharacter(const char* text, std::int32_t length);
+void putInteger(std::int32_t value);
+void putReal(float value);
+void endWrite();
+
+// List-directed input statements. Each transfer call scans the next value
+// and stores it, or leaves the variable untouched for a null value.
+void beginRead(std::int32_t unit);
+void getInteger(std::int32_t& variable);
+void getReal(float& variable);
+void endRead();
