@@ -1,0 +1,74 @@
+// How a run ends: normally, on a run-time error, on a floating-point trap,
+// and with standard streams that are closed or gone.
+#include <gtest/gtest.h>
+
+#include "support/programs.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::string RECORD_3 = std::string(11, ' ') + "3\r\n";
+const std::string WRITE_3 = "write 10\nint 3\nend\n";
+
+TEST(Lifetime, NormalRunWritesNothingAtStartOrEnd) {
+    TempDir dir;
+    Result r = run(driverRun(dir, ""));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(dir.exists("got.txt"));
+}
+
+TEST(Lifetime, RunTimeErrorStillWritesTheRecordsOfEarlierStatements) {
+    TempDir dir;
+    Result r = run(driverRun(dir, "open 10 * out.txt\n" + WRITE_3 + "write -34000\nchar line\nend\nwrite 77777\n"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "line\r\n");  // the end of the run finishes the console line after the report
+    EXPECT_EQ(visible(r.err), visible("\r\nrun-time error F6314\r\n- invalid unit number\r\n"));
+    EXPECT_EQ(dir.read("out.txt"), RECORD_3);
+}
+
+TEST(Lifetime, SinglePrecisionOverflowTraps) {
+    TempDir dir;
+    Result r = run(driverRun(dir, "open 10 * out.txt\n" + WRITE_3 + "overflow\n" + WRITE_3));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(visible(r.err), visible("\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"));
+    EXPECT_EQ(dir.read("out.txt"), RECORD_3);
+}
+
+TEST(Lifetime, ClosedStandardStreams) {
+    TempDir dir;
+    Invocation request = driverRun(dir, "open 10 * out.txt\nwrite -34000\nchar lost\nend\n" + WRITE_3);
+    request.inputKind = Input::Closed;
+    request.closeStdout = true;
+    request.closeStderr = true;
+    Result r = run(request);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("out.txt"), RECORD_3);
+}
+
+TEST(Lifetime, ClosedStandardStreamsAndAnError) {
+    TempDir dir;
+    Invocation request = driverRun(dir, "open 10 * out.txt\n" + WRITE_3 + "write 77777\n");
+    request.inputKind = Input::Closed;
+    request.closeStdout = true;
+    request.closeStderr = true;
+    Result r = run(request);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(dir.read("out.txt"), RECORD_3);
+}
+
+TEST(Lifetime, StandardOutputWhoseReaderHasGone) {
+    TempDir dir;
+    std::string script = "open 10 * out.txt\n";
+    for (int i = 0; i < 3; ++i) script += "write -34000\nchar gone\nend\n" + WRITE_3;
+    Invocation request = driverRun(dir, script);
+    request.stdoutReaderGone = true;
+    Result r = run(request);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(dir.read("out.txt"), RECORD_3 + RECORD_3 + RECORD_3);
+}
+
+}  // namespace

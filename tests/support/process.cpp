@@ -1,0 +1,241 @@
+#include "support/process.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <grp.h>
+#include <poll.h>
+#include <pty.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testing_support {
+namespace {
+
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
+
+void writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// The command that runs the program: directly, or inside a private mount
+// namespace on a small tmpfs that is full before the program starts.
+std::vector<std::string> commandFor(const Invocation& request) {
+    if (request.fullDiskBytes <= 0) return {request.program};
+    std::string size = std::to_string(request.fullDiskBytes);
+    std::string script =
+        "mount -t tmpfs -o size=" + size + " tmpfs .disk || exit 99\n"
+        "for f in *; do [ -e \"$f\" ] && cp -a \"$f\" .disk/; done\n"
+        "cd .disk || exit 99\n"
+        "head -c " + size + " /dev/zero > .fill 2>/dev/null\n"
+        "\"$0\"; status=$?\n"
+        "rm -f .fill; cp -a . ../.after/\n"
+        "exit $status\n";
+    return {"unshare", "-rm", "sh", "-c", script, request.program};
+}
+
+[[noreturn]] void execChild(const Invocation& request, const std::vector<std::string>& command) {
+    if (request.removeDirectory) {
+        if (chdir(request.directory.c_str()) != 0 || rmdir(request.directory.c_str()) != 0) _exit(97);
+    } else if (chdir(request.directory.c_str()) != 0) {
+        _exit(97);
+    }
+    if (request.unprivileged && geteuid() == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(96);
+    }
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (const std::string& extra : request.environment) env.push_back(extra);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(98);
+}
+
+// Reads both descriptors until they end; a terminal master ends with EIO.
+void drain(int outFd, int errFd, Result& result) {
+    struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open = (outFd >= 0) + (errFd >= 0);
+    if (outFd < 0) fds[0].fd = -1;
+    if (errFd < 0) fds[1].fd = -1;
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            fail("poll");
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buffer[65536];
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) fail("waitpid");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+Result run(const Invocation& request) {
+    std::vector<std::string> command = commandFor(request);
+    if (request.fullDiskBytes > 0) {
+        std::filesystem::create_directory(request.directory + "/.disk");
+        std::filesystem::create_directory(request.directory + "/.after");
+    }
+    Result result;
+    int errPipe[2];
+    if (pipe(errPipe) != 0) fail("pipe");
+
+    if (request.inputKind == Input::Terminal) {
+        struct termios settings = {};
+        cfmakeraw(&settings);
+        settings.c_iflag = ICRNL;
+        settings.c_oflag = 0;              // no output processing: CR LF reach the test as written
+        settings.c_lflag = ICANON | ISIG;  // one typed line per read, no echo
+        settings.c_cc[VEOF] = 4;
+        settings.c_cc[VINTR] = 3;
+        settings.c_cc[VMIN] = 1;
+        int master = -1;
+        pid_t pid = forkpty(&master, nullptr, &settings, nullptr);
+        if (pid < 0) fail("forkpty");
+        if (pid == 0) {
+            dup2(errPipe[1], 2);
+            close(errPipe[0]);
+            close(errPipe[1]);
+            execChild(request, command);
+        }
+        close(errPipe[1]);
+        writeAll(master, request.input);
+        drain(master, errPipe[0], result);
+        result.status = waitFor(pid);
+        return result;
+    }
+
+    int outPipe[2];
+    if (pipe(outPipe) != 0) fail("pipe");
+    int inPipe[2] = {-1, -1};
+    std::string inputFile;
+    if (request.inputKind == Input::Pipe && pipe(inPipe) != 0) fail("pipe");
+    if (request.inputKind == Input::File) {
+        inputFile = request.directory + "/../" + std::filesystem::path(request.directory).filename().string() + ".input";
+        std::ofstream(inputFile, std::ios::binary) << request.input;
+    }
+    if (request.stdoutReaderGone) close(outPipe[0]);
+
+    pid_t pid = fork();
+    if (pid < 0) fail("fork");
+    if (pid == 0) {
+        if (request.inputKind == Input::Pipe) {
+            dup2(inPipe[0], 0);
+            close(inPipe[0]);
+            close(inPipe[1]);
+        } else if (request.inputKind == Input::File) {
+            int fd = open(inputFile.c_str(), O_RDONLY);
+            dup2(fd, 0);
+            close(fd);
+        } else {
+            close(0);
+        }
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        if (!request.stdoutReaderGone) close(outPipe[0]);
+        close(outPipe[1]);
+        close(errPipe[0]);
+        close(errPipe[1]);
+        if (request.closeStdout) close(1);
+        if (request.closeStderr) close(2);
+        execChild(request, command);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    if (request.inputKind == Input::Pipe) {
+        close(inPipe[0]);
+        signal(SIGPIPE, SIG_IGN);
+        writeAll(inPipe[1], request.input);
+        close(inPipe[1]);
+    }
+    drain(request.stdoutReaderGone ? -1 : outPipe[0], errPipe[0], result);
+    result.status = waitFor(pid);
+    if (!inputFile.empty()) std::filesystem::remove(inputFile);
+    if (request.fullDiskBytes > 0) {
+        for (const auto& entry : std::filesystem::directory_iterator(request.directory + "/.after"))
+            std::filesystem::copy(entry.path(), request.directory,
+                                  std::filesystem::copy_options::overwrite_existing |
+                                      std::filesystem::copy_options::recursive);
+    }
+    return result;
+}
+
+TempDir::TempDir() {
+    char pattern[] = "/tmp/textio-test-XXXXXX";
+    if (!mkdtemp(pattern)) fail("mkdtemp");
+    path_ = pattern;
+    chmod(path_.c_str(), 0777);  // writable for the unprivileged runs
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(file(name), std::ios::binary) << bytes;
+}
+
+std::string TempDir::read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+
+std::string visible(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\\') out += "\\\\";
+        else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else out += static_cast<char>(c);
+    }
+    return out;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,60 @@
+// Runs a built program as a separate process and captures every byte it
+// leaves: standard output, standard error and the exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+enum class Input {
+    Pipe,      // standard input is a pipe fed with `input`, then closed
+    File,      // standard input is a regular file holding `input`
+    Terminal,  // standard input and output share a pseudo-terminal
+    Closed,    // standard input is not open
+};
+
+struct Invocation {
+    std::string program;
+    std::string directory;           // the current directory of the run
+    Input inputKind = Input::Pipe;
+    std::string input;
+    std::vector<std::string> environment;  // extra NAME=value entries
+    bool closeStdout = false;        // standard output not open
+    bool closeStderr = false;        // standard error not open
+    bool stdoutReaderGone = false;   // standard output is a pipe nobody reads
+    bool unprivileged = false;       // run as an unprivileged user when root
+    bool removeDirectory = false;    // the current directory is deleted first
+    // When above 0: the run's directory is a fresh tmpfs of this many
+    // bytes, filled up before the program starts; what the program leaves
+    // there is copied back into `directory` after it ends.
+    long fullDiskBytes = 0;
+};
+
+struct Result {
+    std::string out;
+    std::string err;
+    int status = -1;  // the exit status, or 128 + the signal that ended it
+};
+
+Result run(const Invocation& request);
+
+// A fresh directory, removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+// Text with C-style escapes written out, for readable failure messages.
+std::string visible(const std::string& bytes);
+
+}  // namespace testing_support

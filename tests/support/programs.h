@@ -1,0 +1,21 @@
+// The programs under test and shortcuts for running them.
+#pragma once
+
+#include <string>
+
+#include "support/process.h"
+
+namespace testing_support {
+
+extern const std::string DRIVER;
+extern const std::string VARNELO_1;
+extern const std::string VARNELO_2;
+
+// A run of the statement driver with the given script in `directory`.
+Invocation driverRun(const TempDir& directory, const std::string& script);
+
+// The report written for an error: CR LF, the line with the heading, the
+// message line.
+std::string report(const std::string& line, const std::string& message);
+
+}  // namespace testing_support
