@@ -1,8 +1,39 @@
+// Writes the divisors of an integer that are divisible by three into
+// "delioci.dat", one per record.
+#include "divisor_test.h"
 #include "textio.h"
+
+static std::int32_t n, count, i;
+
 int programMain() {
     openUnit(10, "delioci.dat", 11);
+
     beginWrite(UNIT_CONSOLE_OUT);
     putCharacter("uneti celobrojnu vrednost ciji se delioci deljivi sa tri traze", 62);
+    endWrite();
+
+    beginRead(UNIT_CONSOLE_IN);
+    getInteger(n);
+    endRead();
+
+    count = 0;
+    // Every candidate from 1 to n in ascending order; none when n <= 0.
+    std::int32_t candidates = n - 1 + 1;
+    for (i = 0; candidates > 0; --candidates) {
+        ++i;
+        if (isDivisorDivisibleByThree(n, i)) {
+            beginWrite(10);
+            putInteger(i);
+            endWrite();
+            count = count + 1;
+        }
+    }
+
+    beginWrite(UNIT_CONSOLE_OUT);
+    if (count == 0)
+        putCharacter("broj nema delioce deljive sa tri", 32);
+    else
+        putCharacter("svi delioci deljivi sa 3 su u fajlu \"delioci.dat\"", 49);
     endWrite();
     return 0;
 }

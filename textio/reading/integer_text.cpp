@@ -1,0 +1,68 @@
+// Integer value texts: an optional sign and decimal digits, or a based
+// integer such as 16#FF.
+#include <cstdint>
+
+#include "reading/value_text.h"
+
+namespace textio {
+namespace {
+
+constexpr std::int64_t INT32_LIMIT = 2147483647;
+constexpr std::int64_t PATTERN_LIMIT = 4294967295;
+
+int digitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    return 99;
+}
+
+// The digits after the number sign, in `base`. Outside base 10 the value
+// may use all 32 bits and is stored as its bit pattern.
+int convertBased(std::string_view digits, std::int64_t base, bool negative, std::int32_t& value) {
+    if (base == 0) base = 16;
+    if (base < 2 || base > 36) return 6303;
+    const std::int64_t limit = base == 10 ? INT32_LIMIT : PATTERN_LIMIT;
+    std::int64_t magnitude = 0;
+    for (char c : digits) {
+        if (c == '#') return 6302;
+        int digit = digitValue(c);
+        if (digit >= base) return 6101;
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit) return 6100;
+    }
+    std::uint32_t pattern = static_cast<std::uint32_t>(magnitude);
+    if (negative) pattern = 0u - pattern;
+    value = static_cast<std::int32_t>(pattern);
+    return 0;
+}
+
+}  // namespace
+
+int convertInteger(std::string_view text, std::int32_t& value) {
+    if (text == "-2147483648") {
+        value = INT32_MIN;
+        return 0;
+    }
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::int64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            magnitude = magnitude * 10 + (c - '0');
+            if (magnitude > INT32_LIMIT) return 6100;
+        } else if (c == '\0' || c == 0x1A) {
+            break;  // the rest of the text is ignored
+        } else if (c == '#') {
+            return convertBased(text.substr(i + 1), magnitude, negative, value);
+        } else {
+            return 6101;
+        }
+    }
+    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return 0;
+}
+
+}  // namespace textio

@@ -1,5 +1,0 @@
-#include "textio.h"
-void beginRead(std::int32_t) {}
-void getInteger(std::int32_t&) {}
-void getReal(float&) {}
-void endRead() {}
