@@ -1,0 +1,47 @@
+#include "support/messages.h"
+
+#include <map>
+
+#include "support/programs.h"
+
+namespace testing_support {
+
+std::string messageOf(int number) {
+    static const std::map<int, std::string> messages = {
+        {6100, "integer value out of range"},
+        {6101, "invalid integer"},
+        {6102, "real value out of range"},
+        {6103, "invalid real"},
+        {6104, "real value beyond single-precision range"},
+        {6205, "A edit descriptor expected for a character item"},
+        {6206, "F edit descriptor expected for a real item"},
+        {6207, "edit descriptor expected for an integer item"},
+        {6302, "second number sign in a based integer"},
+        {6303, "base of a based integer not in range 2 to 36"},
+        {6314, "invalid unit number"},
+        {6407, "input line too long"},
+        {6414, "access denied"},
+        {6416, "file not found"},
+        {6421, "write not allowed"},
+        {6422, "no space left on device"},
+        {6500, "cannot read standard input"},
+        {6501, "end of input"},
+        {6502, "repeat count below 1"},
+        {6503, "second repeat count"},
+        {6504, "invalid value for a numeric variable"},
+        {6980, "number expected in format"},
+        {6981, "format must begin with ("},
+        {6983, "repeat count not allowed here in format"},
+        {6986, "groups nested too deeply in format"},
+        {6987, "decimal point expected in format"},
+        {6988, "unexpected end of format"},
+        {6989, "invalid character in format"},
+        {6991, "number too large in format"},
+    };
+    auto found = messages.find(number);
+    return found == messages.end() ? "?" : found->second;
+}
+
+std::string readReport(int number) { return report("F" + std::to_string(number) + ": READ(CON)", messageOf(number)); }
+
+}  // namespace testing_support
