@@ -15,6 +15,8 @@ struct LayoutCase {
     std::string items;    // driver lines between "write 10" and "end"
     std::string records;  // what the file holds afterwards
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ListLayout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -66,6 +68,8 @@ struct AdvanceCase {
     std::string records;  // one "char" line per record, each its own statement
     std::string console;
 };
+void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ConsoleAdvance : public ::testing::TestWithParam<AdvanceCase> {};
 

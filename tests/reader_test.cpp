@@ -31,6 +31,8 @@ struct ReadCase {
     std::string logged;
     int error = 0;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 
 std::string scriptFor(const std::string& variables) {
     std::string script = "read -33000\n";
@@ -189,6 +191,8 @@ struct TerminalCase {
     int error;
     std::string console;  // after the prompt "ask"
 };
+void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
+
 
 class AtATerminal : public ::testing::TestWithParam<TerminalCase> {};
 

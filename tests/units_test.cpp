@@ -52,6 +52,8 @@ struct NameCase {
     std::string lengthAndName;  // as the driver's open line takes them
     std::string file;           // the file that receives the record
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
 
 class FileName : public ::testing::TestWithParam<NameCase> {};
 

@@ -19,9 +19,10 @@ int programMain() {
     count = 0;
     // Every candidate from 1 to n in ascending order; none when n <= 0.
     std::int32_t candidates = n - 1 + 1;
+    DivisorTest divisorTest(n);
     for (i = 0; candidates > 0; --candidates) {
         ++i;
-        if (isDivisorDivisibleByThree(n, i)) {
+        if (divisorTest.qualifies(i)) {
             beginWrite(10);
             putInteger(i);
             endWrite();

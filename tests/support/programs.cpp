@@ -14,6 +14,25 @@ Invocation driverRun(const TempDir& directory, const std::string& script) {
     return request;
 }
 
+Invocation programRun(const std::string& program, const TempDir& directory, Input kind, const std::string& input) {
+    Invocation request;
+    request.program = program;
+    request.directory = directory.path();
+    request.inputKind = kind;
+    request.input = input;
+    return request;
+}
+
+const char* inputName(Input kind) {
+    switch (kind) {
+    case Input::Pipe: return "Pipe";
+    case Input::File: return "File";
+    case Input::Terminal: return "Terminal";
+    case Input::Closed: break;
+    }
+    return "Closed";
+}
+
 std::string report(const std::string& line, const std::string& message) {
     return "\r\nrun-time error " + line + "\r\n- " + message + "\r\n";
 }

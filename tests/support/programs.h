@@ -1,7 +1,10 @@
 // The programs under test and shortcuts for running them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <tuple>
 
 #include "support/process.h"
 
@@ -13,6 +16,16 @@ extern const std::string VARNELO_2;
 
 // A run of the statement driver with the given script in `directory`.
 Invocation driverRun(const TempDir& directory, const std::string& script);
+
+// A run of a program with the given standard input.
+Invocation programRun(const std::string& program, const TempDir& directory, Input kind, const std::string& input);
+
+// Test names for cases combined with every kind of standard input.
+const char* inputName(Input kind);
+template <typename Case>
+std::string caseAndInputName(const ::testing::TestParamInfo<std::tuple<Case, Input>>& info) {
+    return std::string(std::get<0>(info.param).name) + inputName(std::get<1>(info.param));
+}
 
 // The report written for an error: CR LF, the line with the heading, the
 // message line.

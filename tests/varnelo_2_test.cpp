@@ -1,0 +1,157 @@
+// The divisor program end to end: every byte of standard output, standard
+// error and "delioci.dat", and the exit status, with standard input from a
+// pipe, a file and a terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/messages.h"
+#include "support/programs.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::string PROMPT = "uneti celobrojnu vrednost ciji se delioci deljivi sa tri traze";
+const std::string FOUND = "svi delioci deljivi sa 3 su u fajlu \"delioci.dat\"";
+const std::string NONE = "broj nema delioce deljive sa tri";
+const std::string OLD = "an earlier run's content, longer than any new one\r\n";
+
+std::string records(std::initializer_list<int> divisors) {
+    std::string text;
+    for (int d : divisors) {
+        std::string digits = std::to_string(d);
+        text += std::string(12 - digits.size(), ' ') + digits + "\r\n";
+    }
+    return text;
+}
+
+struct DivisorCase {
+    const char* name;
+    std::string input;
+    std::string console;  // standard output, whatever the input is
+    std::string file;     // "delioci.dat" after the run, when none existed
+    int error = 0;
+};
+void PrintTo(const DivisorCase& c, std::ostream* os) { *os << c.name; }
+
+
+class Divisors : public ::testing::TestWithParam<std::tuple<DivisorCase, Input>> {};
+
+TEST_P(Divisors, Run) {
+    const auto& [c, kind] = GetParam();
+    TempDir dir;
+    Invocation request = programRun(VARNELO_2, dir, kind, c.input);
+    Result result = run(request);
+    EXPECT_EQ(result.status, c.error ? 1 : 0);
+    EXPECT_EQ(visible(result.out), visible(c.console));
+    EXPECT_EQ(visible(result.err), visible(c.error ? readReport(c.error) : ""));
+    EXPECT_EQ(visible(dir.read("delioci.dat")), visible(c.file));
+}
+
+const std::string FOUND_CONSOLE = PROMPT + "\r\n" + FOUND + "\r\n";
+const std::string NONE_CONSOLE = PROMPT + "\r\n" + NONE + "\r\n";
+const std::string FAILED_CONSOLE = PROMPT + "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Divisors,
+    ::testing::Combine(
+        ::testing::Values(DivisorCase{"TwentySeven", "27\n", FOUND_CONSOLE, records({3, 9, 27})},
+                          DivisorCase{"Three", "3\n", FOUND_CONSOLE, records({3})},
+                          DivisorCase{"Six", "6\n", FOUND_CONSOLE, records({3, 6})},
+                          DivisorCase{"Ten", "10\n", NONE_CONSOLE, ""},
+                          DivisorCase{"One", "1\n", NONE_CONSOLE, ""},
+                          DivisorCase{"Zero", "0\n", NONE_CONSOLE, ""},
+                          DivisorCase{"Negative", "-27\n", NONE_CONSOLE, ""},
+                          DivisorCase{"SmallestInteger", "-2147483648\n", NONE_CONSOLE, ""},
+                          DivisorCase{"SecondValueIgnored", "27 5\n", FOUND_CONSOLE, records({3, 9, 27})},
+                          DivisorCase{"NullValue", ",\n", NONE_CONSOLE, ""},
+                          DivisorCase{"Slash", "/\n", NONE_CONSOLE, ""},
+                          DivisorCase{"ManyDivisors", "5040\n", FOUND_CONSOLE,
+                                      records({3, 6, 9, 12, 15, 18, 21, 24, 30, 36, 42, 45, 48, 60, 63, 72, 84, 90, 105, 120,
+                                               126, 144, 168, 180, 210, 240, 252, 315, 336, 360, 420, 504, 630, 720,
+                                               840, 1008, 1260, 1680, 2520, 5040})},
+                          DivisorCase{"OutOfRange", "2147483648\n", FAILED_CONSOLE, "", 6100},
+                          DivisorCase{"Real", "12.5\n", FAILED_CONSOLE, "", 6101},
+                          DivisorCase{"Word", "abc\n", FAILED_CONSOLE, "", 6101}),
+        ::testing::Values(Input::Pipe, Input::File, Input::Terminal)),
+    caseAndInputName<DivisorCase>);
+
+TEST(Divisors, TwentySevenGivesExactly115And42Bytes) {
+    for (Input kind : {Input::Pipe, Input::Terminal}) {
+        TempDir dir;
+        Result result = run(programRun(VARNELO_2, dir, kind, "27\n"));
+        EXPECT_EQ(result.out.size(), 115u);
+        EXPECT_EQ(dir.read("delioci.dat").size(), 42u);
+    }
+}
+
+TEST(Divisors, EmptyInput) {
+    // Redirected, the open prompt line is ended at the end of the run; at
+    // a terminal the statement's start ended it, and the failed statement
+    // met no record end, so the end of the run adds one more.
+    TempDir dir;
+    Result piped = run(programRun(VARNELO_2, dir, Input::Pipe, ""));
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(visible(piped.out), visible(PROMPT + "\r\n"));
+    EXPECT_EQ(piped.err, readReport(6501));
+    Result typed = run(programRun(VARNELO_2, dir, Input::Terminal, "\x04"));
+    EXPECT_EQ(typed.status, 1);
+    EXPECT_EQ(visible(typed.out), visible(PROMPT + "\r\n\r\n"));
+    EXPECT_EQ(typed.err, readReport(6501));
+}
+
+TEST(Divisors, ExistingFileKeptWhenNoDivisorIsWritten) {
+    for (const char* input : {"10\n", "0\n", "abc\n"}) {
+        TempDir dir;
+        dir.write("delioci.dat", OLD);
+        run(programRun(VARNELO_2, dir, Input::Pipe, input));
+        EXPECT_EQ(dir.read("delioci.dat"), OLD) << input;
+    }
+}
+
+TEST(Divisors, ExistingFileReplacedWhenADivisorIsWritten) {
+    TempDir dir;
+    run(programRun(VARNELO_2, dir, Input::Pipe, "54\n"));
+    EXPECT_EQ(dir.read("delioci.dat"), records({3, 6, 9, 18, 27, 54}));
+    Result result = run(programRun(VARNELO_2, dir, Input::Pipe, "27\n"));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(dir.read("delioci.dat"), records({3, 9, 27}));
+}
+
+TEST(Divisors, FileThatCannotBeOpenedIsTheOnlyOutput) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("delioci.dat"));
+    Result result = run(programRun(VARNELO_2, dir, Input::Pipe, "27\n"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(visible(result.err), visible(report("F6414: OPEN(delioci.dat)", messageOf(6414))));
+}
+
+TEST(Divisors, FullDiskWhenTheFileIsWrittenAtTheEnd) {
+    TempDir dir;
+    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
+    request.fullDiskBytes = 16384;
+    Result result = run(request);
+    // The records are lost, so the run does not end as a success.
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(visible(result.out), visible(PROMPT + "\r\n" + FOUND));
+    EXPECT_EQ(visible(result.err), visible(report("F6422: CLOSE(delioci.dat)", messageOf(6422))));
+    EXPECT_EQ(dir.read("delioci.dat"), "");
+}
+
+TEST(Divisors, ReadOnlyEmptyFile) {
+    TempDir dir;
+    dir.write("delioci.dat", "");
+    std::filesystem::permissions(dir.file("delioci.dat"), std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::others_read);
+    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
+    request.unprivileged = true;
+    Result result = run(request);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(visible(result.out), visible(PROMPT + "\r\n" + FOUND));
+    EXPECT_EQ(visible(result.err), visible(report("F6421: CLOSE(delioci.dat)", messageOf(6421))));
+    EXPECT_EQ(dir.read("delioci.dat"), "");
+}
+
+}  // namespace
