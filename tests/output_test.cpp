@@ -76,12 +76,11 @@ class ConsoleAdvance : public ::testing::TestWithParam<AdvanceCase> {};
 TEST_P(ConsoleAdvance, StandardOutputReceives) {
     TempDir dir;
     std::string script;
-    std::size_t start = 0;
     const std::string& records = GetParam().records;
-    while (start < records.size()) {
+    for (std::size_t start = 0;;) {
         std::size_t end = records.find('|', start);
-        if (end == std::string::npos) end = records.size();
         script += "format -34000 ('" + records.substr(start, end - start) + "')\nend\n";
+        if (end == std::string::npos) break;
         start = end + 1;
     }
     Result r = run(driverRun(dir, script));

@@ -1,0 +1,38 @@
+// A format text translated into a list of entries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace textio {
+
+struct FormatEntry {
+    enum Kind {
+        LITERAL,      // text
+        MOVE_RIGHT,   // count blanks owed before the next character
+        F_EDIT,       // width, decimals, repeat
+        A_EDIT,       // width (0: the item's own length), repeat
+        GROUP_OPEN,   // repeat; partner is the matching GROUP_CLOSE
+        GROUP_CLOSE,  // partner is the matching GROUP_OPEN
+        END,          // partner is the reversion point, or -1 for none
+        ERROR,        // error: the run-time error raised when the walk gets here
+    } kind;
+    std::int64_t count = 0;  // MOVE_RIGHT
+    std::int32_t width = 0;
+    std::int32_t decimals = 0;
+    std::int32_t repeat = 1;
+    std::int32_t partner = -1;
+    int error = 0;
+    std::string text{};  // LITERAL
+
+    bool isData() const { return kind == F_EDIT || kind == A_EDIT; }
+};
+
+using CompiledFormat = std::vector<FormatEntry>;
+
+// Compiles the whole text; the first error found ends the list with an
+// ERROR entry instead of being raised.
+CompiledFormat compile(const char* text, std::size_t length);
+
+}  // namespace textio

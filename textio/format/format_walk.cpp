@@ -1,0 +1,136 @@
+// Formatted output statements: the format is compiled when the statement
+// begins and walked against the items when it ends.
+#include <bit>
+#include <cstring>
+#include <string>
+
+#include "format/compiled_format.h"
+#include "format/f_editing.h"
+#include "format/format_statement.h"
+#include "lifetime/lifetime.h"
+#include "output/record_output.h"
+
+namespace textio {
+namespace {
+
+CompiledFormat format;
+
+class Walk {
+public:
+    Walk(Connection& connection, const OutputStatement& statement)
+        : connection_(connection), statement_(statement) {}
+
+    void run() {
+        for (const OutputItem& item : statement_.items) {
+            const FormatEntry* descriptor = advance(true);
+            if (!descriptor) fail(item.kind == OutputItem::CHARACTER ? 6205 : item.kind == OutputItem::REAL ? 6206 : 6207);
+            edit(item, *descriptor);
+        }
+        advance(false);
+        writeRecord(connection_, record_);  // blanks still owed are dropped
+    }
+
+private:
+    struct OpenGroup {
+        std::size_t open;
+        std::int32_t remaining;
+    };
+
+    Connection& connection_;
+    const OutputStatement& statement_;
+    std::string record_;
+    std::int64_t pending_ = 0;  // blanks owed before the next character
+    std::size_t at_ = 0;        // the entry the walk stands on
+    std::int32_t servedHere_ = 0;  // items the current descriptor has served
+    std::vector<OpenGroup> groups_;
+
+    [[noreturn]] void fail(int number) { raiseRunTimeError(number, STATEMENT_WRITE, connection_.name()); }
+
+    void write(std::string_view characters) {
+        record_.append(static_cast<std::size_t>(pending_), ' ');
+        pending_ = 0;
+        record_.append(characters);
+    }
+
+    // Walks on to the data descriptor for the next item, writing literals
+    // and owing blanks on the way. With no item waiting it stops at the
+    // end entry instead of reverting. Null: the end, without a descriptor.
+    const FormatEntry* advance(bool itemWaiting) {
+        for (;;) {
+            const FormatEntry& entry = format[at_];
+            switch (entry.kind) {
+            case FormatEntry::LITERAL:
+                write(entry.text);
+                break;
+            case FormatEntry::MOVE_RIGHT:
+                pending_ += entry.count;
+                break;
+            case FormatEntry::F_EDIT:
+            case FormatEntry::A_EDIT:
+                if (servedHere_ < entry.repeat) return &entry;
+                servedHere_ = 0;
+                break;
+            case FormatEntry::GROUP_OPEN:
+                groups_.push_back({at_, entry.repeat});
+                break;
+            case FormatEntry::GROUP_CLOSE:
+                if (--groups_.back().remaining > 0) {
+                    at_ = groups_.back().open + 1;
+                    continue;
+                }
+                groups_.pop_back();
+                break;
+            case FormatEntry::END:
+                if (entry.partner < 0 || !itemWaiting) return nullptr;
+                writeRecord(connection_, record_);
+                record_.clear();
+                pending_ = 0;
+                groups_.clear();
+                at_ = static_cast<std::size_t>(entry.partner);
+                continue;
+            case FormatEntry::ERROR:
+                fail(entry.error);
+            }
+            ++at_;
+        }
+    }
+
+    void editA(std::string_view characters, std::int32_t width) {
+        if (width == 0 || characters.size() == static_cast<std::size_t>(width)) return write(characters);
+        if (characters.size() > static_cast<std::size_t>(width)) return write(characters.substr(0, static_cast<std::size_t>(width)));
+        pending_ += width - static_cast<std::int64_t>(characters.size());
+        write(characters);
+    }
+
+    void edit(const OutputItem& item, const FormatEntry& descriptor) {
+        ++servedHere_;
+        if (descriptor.kind == FormatEntry::F_EDIT) {
+            if (item.kind != OutputItem::REAL) fail(item.kind == OutputItem::CHARACTER ? 6205 : 6207);
+            EditedField field = editF(item.real, descriptor.width, descriptor.decimals);
+            pending_ += field.blanks;
+            return write(field.characters);
+        }
+        if (item.kind == OutputItem::CHARACTER) return editA(statement_.textOf(item), descriptor.width);
+        // A real or an integer under A: its four bytes, least significant first.
+        std::uint32_t bits = item.kind == OutputItem::REAL ? std::bit_cast<std::uint32_t>(item.real)
+                                                           : static_cast<std::uint32_t>(item.integer);
+        char bytes[4];
+        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(bits >> (8 * i));
+        editA({bytes, 4}, descriptor.width);
+    }
+};
+
+}  // namespace
+
+void compileFormat(const char* formatText, std::int32_t formatLength) {
+    std::size_t length = formatLength == -1 ? std::strlen(formatText)
+                                            : static_cast<std::size_t>(formatLength > 0 ? formatLength : 0);
+    format = compile(formatText, length);
+}
+
+void writeFormatted(Connection& connection, const OutputStatement& statement) {
+    Walk(connection, statement).run();
+    format.clear();
+}
+
+}  // namespace textio
