@@ -1,6 +1,6 @@
 // A test program that drives the statement interface the way the programs
-// do, from a script in the environment variable TEXTIO_SCRIPT: one
-// statement call per line. Values read are logged to "got.txt" as soon as
+// do, from a script in the environment variable TEXTIO_SCRIPT (or, when it
+// reads @name, in the file of that name): one statement call per line. Values read are logged to "got.txt" as soon as
 // each transfer returns.
 #include <bit>
 #include <cfenv>
@@ -129,6 +129,13 @@ void perform(const std::string& line) {
 int programMain() {
     const char* script = std::getenv("TEXTIO_SCRIPT");
     std::string text = script ? script : "";
+    if (text.starts_with("@")) {  // a script too long for the environment, in a file
+        int fd = open(text.c_str() + 1, O_RDONLY);
+        text.clear();
+        char block[65536];
+        for (ssize_t n; fd >= 0 && (n = read(fd, block, sizeof block)) > 0;) text.append(block, static_cast<std::size_t>(n));
+        if (fd >= 0) close(fd);
+    }
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);

@@ -1,0 +1,245 @@
+// Formatted writing: F editing against a table and against an exact
+// decimal computation of its own, A editing, the walk through the format,
+// and the compilation errors, raised only where the walk reaches them.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <fstream>
+#include <random>
+
+#include "support/messages.h"
+#include "support/programs.h"
+
+using namespace testing_support;
+
+namespace {
+
+// Runs the statements with standard output and unit 10 and returns the
+// records that reached "out.txt".
+Result runToFile(const TempDir& dir, const std::string& statements) {
+    std::ofstream(dir.file("script.txt")) << "open 10 * out.txt\n" << statements;
+    return run(driverRun(dir, "@" + dir.file("script.txt")));
+}
+
+struct FieldCase {
+    std::string value;  // the nearest single-precision value is written
+    std::string descriptor;
+    std::string field;
+};
+
+
+TEST(FEditing, Table) {
+    const FieldCase cases[] = {
+        {"0", "F6.1", "    .0"},         {"-0", "F6.1", "    .0"},       {"0.04", "F6.1", "    .0"},
+        {"-0.04", "F6.1", "    .0"},     {"0.001", "F6.1", "    .0"},     {"-0.001", "F6.1", "    .0"},
+        {"0.05", "F6.1", "    .1"},      {"-0.05", "F6.1", "   -.1"},     {"0.25", "F6.1", "    .3"},
+        {"-0.25", "F6.1", "   -.3"},     {"0.5", "F6.1", "    .5"},      {"1.25", "F6.1", "   1.3"},
+        {"2.5", "F6.1", "   2.5"},       {"6", "F6.1", "   6.0"},       {"12.34", "F6.1", "  12.3"},
+        {"-12.34", "F6.1", " -12.3"},    {"99.95", "F6.1", "  99.9"},     {"999.94", "F6.1", " 999.9"},
+        {"999.95", "F6.1", "1000.0"},    {"1000", "F6.1", "1000.0"},      {"9999.9", "F6.1", "9999.9"},
+        {"9999.95", "F6.1", "******"},   {"-999.9", "F6.1", "-999.9"},    {"-999.95", "F6.1", "******"},
+        {"-1000", "F6.1", "******"},     {"123456.7", "F6.1", "******"},  {"1e30", "F6.1", "******"},
+        {"1e-40", "F6.1", "    .0"},     {"1234567.875", "F12.1", "   1234568.0"},
+        {"0.1", "F15.10", "    .1000000000"},                             {"0.3", "F5.0", "   0."},
+        {"0.5", "F5.0", "   1."},        {"0.7", "F5.0", "   1."},        {"-0.05", "F6.3", " -.050"},
+        {"0.001", "F5.0", "   0."},      {"3.4028235e38", "F45.1", "340282300000000000000000000000000000000.0    "},
+    };
+    TempDir dir;
+    std::string statements, expected;
+    for (const FieldCase& c : cases) {
+        statements += "format 10 (" + c.descriptor + ")\nreal " + c.value + "\nend\n";
+        expected += c.field + "\r\n";
+    }
+    // The widest field is laid out first and then aligned: fix the expectation.
+    expected.replace(expected.find("340282300000000000000000000000000000000.0    "), 45,
+                     "    340282300000000000000000000000000000000.0");
+    Result r = runToFile(dir, statements);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(visible(dir.read("out.txt")), visible(expected));
+}
+
+TEST(FEditing, InfinitiesAndNans) {
+    TempDir dir;
+    Result r = runToFile(dir,
+                         "format 10 (F6.1,F3.1,F8.2)\nrealbits 7f800000\nrealbits ff800000\nrealbits 7f800000\nend\n"
+                         "format 10 (F7.1,1X,F7.1,1X,F6.1)\nrealbits 7fc00000\nrealbits 7f800001\nrealbits ffc00000\nend\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("out.txt"), "1#INF.1#I1#INF...\r\n1#QNAN. 1#SNAN. 1#IND.\r\n");
+}
+
+// The field by an independent exact computation: the stored value is
+// M * 2^k; it is rounded half away from zero at the d-th decimal or at
+// the seventh significant digit, whichever comes first.
+std::string exactField(float value, int w, int d) {
+    using Wide = unsigned __int128;
+    auto power10 = [](int n) {
+        Wide p = 1;
+        while (n-- > 0) p *= 10;
+        return p;
+    };
+    int exponent2;
+    double fraction = std::frexp(std::fabs(static_cast<double>(value)), &exponent2);
+    Wide mantissa = static_cast<Wide>(std::ldexp(fraction, 24));  // exact: 24 bits
+    int k = exponent2 - 24;
+
+    // Digits before the point of the exact value: |value| >= 10^(before - 1),
+    // settled by exact comparisons of M * 2^k with powers of ten. Values
+    // below 2^-96 round to zero in every field tested, whatever it is.
+    if (std::fabs(static_cast<double>(value)) >= std::pow(10.0, w)) return std::string(w, '*');  // w + 1 digits
+    bool tiny = value == 0 || -k > 120;
+    int before = 0;
+    if (!tiny) {
+        auto atLeast = [&](int e) {  // |value| >= 10^e
+            Wide left = mantissa, right = 1;
+            if (k >= 0) left <<= k; else right <<= -k;
+            if (e >= 0) right *= power10(e); else left *= power10(-e);
+            return left >= right;
+        };
+        before = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(value))))) - 1;
+        while (atLeast(before)) ++before;
+    }
+    int at = std::min(d, 7 - before);  // round at 10^-at
+
+    // scaled = round(|value| * 10^at), half away from zero
+    Wide scaled = 0;
+    if (!tiny) {
+        Wide numerator = mantissa, denominator = 1;
+        if (at >= 0) numerator *= power10(at); else denominator = power10(-at);
+        if (k >= 0) numerator <<= k; else denominator <<= -k;
+        scaled = (2 * numerator + denominator) / (2 * denominator);
+    }
+    // In units of 10^-d.
+    Wide units = at >= d ? scaled : scaled * power10(d - at);
+    bool negative = std::signbit(value) && units != 0;
+    Wide whole = units / power10(d);
+    Wide decimals = units % power10(d);
+    auto digits = [](Wide n, int width) {
+        std::string s;
+        do {
+            s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
+            n /= 10;
+        } while (n > 0 || static_cast<int>(s.size()) < width);
+        return s;
+    };
+    std::string text = negative ? "-" : "";
+    if (whole > 0) text += digits(whole, 0);
+    else if (d == 0) text += "0";
+    text += ".";
+    if (d > 0) text += digits(decimals, d);
+    if (static_cast<int>(text.size()) > w) return std::string(w, '*');
+    return std::string(w - text.size(), ' ') + text;
+}
+
+TEST(FEditing, AgreesWithExactDecimalsOnManyValues) {
+    std::vector<std::uint32_t> values;
+    // Next to every one-decimal rounding boundary up to 10000, both signs.
+    for (int tenth = 0; tenth <= 100000; ++tenth) {
+        float boundary = static_cast<float>((tenth + 0.5) / 10.0);
+        std::uint32_t bits = std::bit_cast<std::uint32_t>(boundary);
+        for (std::uint32_t b : {bits - 1, bits, bits + 1}) {
+            values.push_back(b);
+            values.push_back(b | 0x80000000u);
+        }
+    }
+    // Random bit patterns over the whole finite range.
+    std::mt19937 random(2026);
+    while (values.size() < 800000) {
+        std::uint32_t bits = static_cast<std::uint32_t>(random());
+        if ((bits & 0x7f800000) != 0x7f800000) values.push_back(bits);
+    }
+
+    struct Descriptor { int w, d; };
+    const Descriptor descriptors[] = {{6, 1}, {12, 3}, {9, 0}, {20, 7}};
+    TempDir dir;
+    std::string statements = "format 10 (F6.1,1X,F12.3,1X,F9.0,1X,F20.7)\n";
+    std::string expected;
+    char hex[16];
+    for (std::uint32_t bits : values) {
+        std::snprintf(hex, sizeof hex, "%08x", bits);
+        statements += std::string("realbits ") + hex + "\nrealbits " + hex + "\nrealbits " + hex + "\nrealbits " + hex + "\n";
+        float value = std::bit_cast<float>(bits);
+        for (const Descriptor& f : descriptors) expected += exactField(value, f.w, f.d) + (f.w == 20 ? "\r\n" : " ");
+    }
+    statements += "end\n";
+    Result r = runToFile(dir, statements);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string got = dir.read("out.txt");
+    ASSERT_EQ(got.size(), expected.size());
+    std::size_t records = 0;
+    for (std::size_t at = 0; at < got.size(); at = got.find('\n', at) + 1, ++records) {
+        std::size_t end = got.find('\n', at) + 1;
+        ASSERT_EQ(got.substr(at, end - at), expected.substr(at, end - at))
+            << "value bits " << std::hex << values[records];
+    }
+}
+
+// The walk through a format and its items, and every error of a
+// formatted statement: records in the file, or the report.
+struct WalkCase {
+    const char* name;
+    std::string format;
+    std::string items;    // driver lines
+    std::string records;  // what the file holds afterwards
+    int error = 0;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
+class FormatWalk : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(FormatWalk, WritesOrFails) {
+    const WalkCase& c = GetParam();
+    TempDir dir;
+    Result r = runToFile(dir, "format 10 " + c.format + "\n" + c.items + "end\n");
+    EXPECT_EQ(r.status, c.error ? 1 : 0);
+    EXPECT_EQ(visible(dir.read("out.txt")), visible(c.records));
+    std::string report_ =
+        c.error ? report("F" + std::to_string(c.error) + ": WRITE(out.txt)", messageOf(c.error)) : "";
+    EXPECT_EQ(visible(r.err), visible(report_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatWalk,
+    ::testing::Values(
+        WalkCase{"ProgramsResultLine", "('',F6.1,1X,A,1X,F6.1)", "real 6\nchar =\nreal 6\n", "   6.0 =    6.0\r\n"},
+        WalkCase{"BlanksTabsAndCase", "( F 6 . 1 ,\t1X , a)", "real 6\nchar =\n", "   6.0 =\r\n"},
+        WalkCase{"MoveRightAtEndLeavesNoTrace", "(F6.1,1X)", "real 6\n", "   6.0\r\n"},
+        WalkCase{"MoveRightFirst", "(1X,F6.1)", "real 6\n", "    6.0\r\n"},
+        WalkCase{"BareX", "(A,X,A)", "char a\nchar b\n", "a b\r\n"},
+        WalkCase{"StopsAtTheFirstDescriptorWithoutAnItem", "(F6.1,1X,A,1X,F6.1)", "real 6\n", "   6.0\r\n"},
+        WalkCase{"NoItemsWritesLiteralsUpToADescriptor", "('ab',\"cd\",F6.1,'ef')", "", "abcd\r\n"},
+        WalkCase{"NoItemsNoLiterals", "(F6.1)", "", "\r\n"},
+        WalkCase{"DoubledDelimiters", "('it''s',\"a \"\"b\"\"\")", "", "it'sa \"b\"\r\n"},
+        WalkCase{"AWidths", "(A3,'|',A5,'|',A)", "char abcdef\nchar ab\nchar xyz\n", "abc|   ab|xyz\r\n"},
+        WalkCase{"RealAndIntegerUnderA", "(A,A2)", "realbits 41424344\nint 1701209960\n", "DCBAhg\r\n"},
+        WalkCase{"RevertsToTheFirstEntry", "('<',F4.1)", "real 1\nreal 2\nreal 3\n", "< 1.0\r\n< 2.0\r\n< 3.0\r\n"},
+        WalkCase{"RevertsToTheLastOuterGroup", "('h',(A,'-'),2(A))", "char a\nchar b\nchar c\nchar d\nchar e\n",
+                 "ha-bc\r\nde\r\n"},
+        WalkCase{"GroupRepeats", "(2('[',A,']'))", "char a\nchar b\n", "[a][b]\r\n"},
+        WalkCase{"RepeatedDescriptor", "(3F4.1)", "real 1\nreal 2\nreal 3\nreal 4\n", " 1.0 2.0 3.0\r\n 4.0\r\n"},
+        WalkCase{"CharacterUnderF", "(F6.1)", "char x\n", "", 6205},
+        WalkCase{"CharacterWithoutDescriptor", "('a')", "char x\n", "", 6205},
+        WalkCase{"RealWithoutDescriptor", "('a')", "real 1\n", "", 6206},
+        WalkCase{"IntegerUnderF", "(F6.1)", "int 1\n", "", 6207},
+        WalkCase{"IntegerWithoutDescriptor", "()", "int 1\n", "", 6207},
+        WalkCase{"MissingDecimals", "(F6.)", "real 1\n", "", 6980},
+        WalkCase{"MissingWidth", "(F.1)", "real 1\n", "", 6980},
+        WalkCase{"NoParenthesis", "F6.1", "real 1\n", "", 6981},
+        WalkCase{"NumberBeforeLiteral", "(2'a')", "", "", 6983},
+        WalkCase{"TooDeep", "(" + std::string(17, '(') + "A" + std::string(17, ')') + ")", "char a\n", "", 6986},
+        WalkCase{"SixteenDeep", "(" + std::string(16, '(') + "A" + std::string(16, ')') + ")", "char a\n", "a\r\n"},
+        WalkCase{"WidthWithoutPoint", "(F6)", "real 1\n", "", 6987},
+        WalkCase{"UnclosedLiteral", "('abc", "", "", 6988},
+        WalkCase{"LiteralClosingAtTheEnd", "('abc'", "", "", 6988},
+        WalkCase{"NoFinalParenthesis", "(F6.1", "real 1\n", "", 6988},
+        WalkCase{"SecondComma", "(F6.1,,A)", "real 1\n", "", 6989},
+        WalkCase{"CommaFirst", "(,A)", "char a\n", "", 6989},
+        WalkCase{"UnknownDescriptor", "(I5)", "int 1\n", "", 6989},
+        WalkCase{"NumberTooLarge", "(2147483648X,A)", "char a\n", "", 6991},
+        WalkCase{"ErrorAfterTheWrittenPart", "('ab',A,Q)", "char c\n", "", 6989},
+        WalkCase{"ErrorNeverReached", "(F6.1,F6.1,,A)", "real 1\n", "   1.0\r\n"},
+        WalkCase{"TextAfterTheFormatIgnored", "(A) junk (", "char a\n", "a\r\n"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
