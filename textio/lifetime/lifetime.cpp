@@ -26,6 +26,7 @@ public:
     void add(std::string_view text) {
         std::size_t room = sizeof bytes_ - length_;
         std::size_t n = text.size() < room ? text.size() : room;
+        if (n == 0) return;
         std::memcpy(bytes_ + length_, text.data(), n);
         length_ += n;
     }

@@ -100,7 +100,7 @@ int openUnit(std::int32_t unit, const char* name, std::int32_t length) {
     using namespace textio;
     std::string_view fileName = takeName(name, length);
     char path[MAX_FILE_NAME + 1];
-    std::memcpy(path, fileName.data(), fileName.size());
+    fileName.copy(path, fileName.size());
     path[fileName.size()] = '\0';
     setStatementUnderWay(STATEMENT_OPEN, fileName);
 
@@ -135,7 +135,7 @@ int openUnit(std::int32_t unit, const char* name, std::int32_t length) {
     connection = Connection{};
     connection.isFile = true;
     connection.unit = unit;
-    std::memcpy(connection.nameBytes, fileName.data(), fileName.size());
+    fileName.copy(connection.nameBytes, fileName.size());
     connection.nameLength = fileName.size();
     connection.recordMode = CARRIAGE_CONTROL_PLAIN;
     connection.file = file;
