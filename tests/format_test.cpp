@@ -239,6 +239,12 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"NumberTooLarge", "(2147483648X,A)", "char a\n", "", 6991},
         WalkCase{"ErrorAfterTheWrittenPart", "('ab',A,Q)", "char c\n", "", 6989},
         WalkCase{"ErrorNeverReached", "(F6.1,F6.1,,A)", "real 1\n", "   1.0\r\n"},
+        WalkCase{"IdleGroupsCostNoTime", "(2147483647(2147483647(''),2147483647(0X)),A)", "char a\n", "a\r\n"},
+        WalkCase{"MovesAtTheEndCostNoTime", "(A,2147483647(2147483647X))", "char a\n", "a\r\n"},
+        WalkCase{"MovesInGroups", "(A,2(3X),A)", "char a\nchar b\n", "a      b\r\n"},
+        WalkCase{"RecordTooLongToHold", "(2147483647('ab'))", "", "", 6700},
+        WalkCase{"FieldTooWideToHold", "(F2147483647.1)", "real 1\n", "", 6700},
+        WalkCase{"BlanksTooManyToHold", "(2147483647X,A)", "char a\n", "", 6700},
         WalkCase{"TextAfterTheFormatIgnored", "(A) junk (", "char a\n", "a\r\n"}),
     [](const auto& info) { return info.param.name; });
 

@@ -29,6 +29,7 @@ std::string messageOf(int number) {
         {6502, "repeat count below 1"},
         {6503, "second repeat count"},
         {6504, "invalid value for a numeric variable"},
+        {6700, "out of memory"},
         {6980, "number expected in format"},
         {6981, "format must begin with ("},
         {6983, "repeat count not allowed here in format"},

@@ -1,6 +1,7 @@
 #include "support/process.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -50,6 +51,11 @@ std::vector<std::string> commandFor(const Invocation& request) {
 }
 
 [[noreturn]] void execChild(const Invocation& request, const std::vector<std::string>& command) {
+    // As a shell at a terminal would start it, whatever the test runner ignores.
+    for (int sig : {SIGINT, SIGHUP, SIGPIPE, SIGQUIT}) signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     if (request.removeDirectory) {
         if (chdir(request.directory.c_str()) != 0 || rmdir(request.directory.c_str()) != 0) _exit(97);
     } else if (chdir(request.directory.c_str()) != 0) {
@@ -72,7 +78,10 @@ std::vector<std::string> commandFor(const Invocation& request) {
 }
 
 // Reads both descriptors until they end; a terminal master ends with EIO.
-void drain(int outFd, int errFd, Result& result) {
+// `onOutput` sees standard output after each read and may return true to
+// stop reading it (it has then closed the descriptor).
+template <typename OnOutput>
+void drain(int outFd, int errFd, Result& result, OnOutput onOutput) {
     struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open = (outFd >= 0) + (errFd >= 0);
@@ -89,6 +98,10 @@ void drain(int outFd, int errFd, Result& result) {
             ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                if (i == 0 && onOutput(result.out)) {
+                    fds[0].fd = -1;
+                    --open;
+                }
             } else if (n == 0 || errno != EINTR) {
                 close(fds[i].fd);
                 fds[i].fd = -1;
@@ -137,7 +150,18 @@ Result run(const Invocation& request) {
         }
         close(errPipe[1]);
         writeAll(master, request.input);
-        drain(master, errPipe[0], result);
+        bool interrupted = false;
+        drain(master, errPipe[0], result, [&](const std::string& out) {
+            if (!interrupted && !request.interruptAfter.empty() && out.find(request.interruptAfter) != std::string::npos) {
+                interrupted = true;
+                writeAll(master, "\x03");  // Ctrl+C
+            }
+            if (!request.hangUpAfter.empty() && out.find(request.hangUpAfter) != std::string::npos) {
+                close(master);
+                return true;
+            }
+            return false;
+        });
         result.status = waitFor(pid);
         return result;
     }
@@ -164,6 +188,10 @@ Result run(const Invocation& request) {
             int fd = open(inputFile.c_str(), O_RDONLY);
             dup2(fd, 0);
             close(fd);
+        } else if (request.inputKind == Input::Unreadable) {
+            int fd = open("/dev/null", O_WRONLY);
+            dup2(fd, 0);
+            close(fd);
         } else {
             close(0);
         }
@@ -183,10 +211,18 @@ Result run(const Invocation& request) {
         close(inPipe[0]);
         signal(SIGPIPE, SIG_IGN);
         writeAll(inPipe[1], request.input);
-        close(inPipe[1]);
+        if (!request.holdInput) close(inPipe[1]);
     }
-    drain(request.stdoutReaderGone ? -1 : outPipe[0], errPipe[0], result);
+    bool interrupted = false;
+    drain(request.stdoutReaderGone ? -1 : outPipe[0], errPipe[0], result, [&](const std::string& out) {
+        if (!interrupted && !request.interruptAfter.empty() && out.find(request.interruptAfter) != std::string::npos) {
+            interrupted = true;
+            kill(pid, SIGINT);
+        }
+        return false;
+    });
     result.status = waitFor(pid);
+    if (request.holdInput) close(inPipe[1]);
     if (!inputFile.empty()) std::filesystem::remove(inputFile);
     if (request.fullDiskBytes > 0) {
         for (const auto& entry : std::filesystem::directory_iterator(request.directory + "/.after"))
@@ -222,6 +258,11 @@ std::string TempDir::read(const std::string& name) const {
 }
 
 bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+
+void PrintTo(Input kind, std::ostream* os) {
+    const char* names[] = {"pipe", "file", "terminal", "closed", "unreadable"};
+    *os << names[static_cast<int>(kind)];
+}
 
 std::string visible(const std::string& bytes) {
     std::string out;

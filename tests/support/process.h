@@ -2,6 +2,7 @@
 // leaves: standard output, standard error and the exit status.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ enum class Input {
     File,      // standard input is a regular file holding `input`
     Terminal,  // standard input and output share a pseudo-terminal
     Closed,    // standard input is not open
+    Unreadable,  // standard input is open for writing only
 };
 
 struct Invocation {
@@ -19,6 +21,7 @@ struct Invocation {
     std::string directory;           // the current directory of the run
     Input inputKind = Input::Pipe;
     std::string input;
+    bool holdInput = false;          // a pipe's writing end stays open until the run ends
     std::vector<std::string> environment;  // extra NAME=value entries
     bool closeStdout = false;        // standard output not open
     bool closeStderr = false;        // standard error not open
@@ -29,6 +32,11 @@ struct Invocation {
     // bytes, filled up before the program starts; what the program leaves
     // there is copied back into `directory` after it ends.
     long fullDiskBytes = 0;
+    // When not empty: once standard output has received this text, the
+    // run is interrupted (Ctrl+C at a terminal, SIGINT otherwise), or at
+    // a terminal the terminal goes away (its master side is closed).
+    std::string interruptAfter;
+    std::string hangUpAfter;
 };
 
 struct Result {
@@ -53,6 +61,8 @@ public:
 private:
     std::string path_;
 };
+
+void PrintTo(Input kind, std::ostream* os);
 
 // Text with C-style escapes written out, for readable failure messages.
 std::string visible(const std::string& bytes);

@@ -28,7 +28,8 @@ const char* inputName(Input kind) {
     case Input::Pipe: return "Pipe";
     case Input::File: return "File";
     case Input::Terminal: return "Terminal";
-    case Input::Closed: break;
+    case Input::Closed:
+    case Input::Unreadable: break;
     }
     return "Closed";
 }

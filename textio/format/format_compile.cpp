@@ -1,6 +1,7 @@
 // The format compiler: parentheses and groups, 'literals' and "literals",
 // Fw.d, nX, A and Aw, separated by optional commas. Blanks and tabs
 // outside literals are ignored everywhere, also inside numbers.
+#include <algorithm>
 #include <string_view>
 
 #include "format/compiled_format.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int MAX_GROUP_DEPTH = 16;
 constexpr std::int64_t MAX_NUMBER = 2147483647;
+constexpr std::int64_t MAX_MOVE = std::int64_t{1} << 40;  // beyond any record that can be written
 
 class Compiler {
 public:
@@ -122,9 +124,32 @@ private:
         return 0;
     }
 
+    // A group that writes nothing and takes no item (only moves right, or
+    // only empty literals) becomes a single entry with the same effect, so
+    // that large repeat counts cost no time.
     void closeGroup() {
         std::int32_t open = openGroups_.back();
         openGroups_.pop_back();
+        std::int64_t moved = 0;
+        bool idle = true, emptyLiteral = false;
+        for (std::size_t i = static_cast<std::size_t>(open) + 1; i < entries_.size() && idle; ++i) {
+            const FormatEntry& entry = entries_[i];
+            if (entry.kind == FormatEntry::MOVE_RIGHT)
+                moved = std::min(moved + entry.count, MAX_MOVE);
+            else if (entry.kind == FormatEntry::LITERAL && entry.text.empty())
+                emptyLiteral = true;
+            else
+                idle = false;
+        }
+        if (idle && (moved == 0 || !emptyLiteral)) {
+            std::int64_t repeat = entries_[open].repeat;
+            entries_.resize(static_cast<std::size_t>(open));
+            if (emptyLiteral)
+                add({FormatEntry::LITERAL});  // writes the blanks owed, once
+            else
+                add({FormatEntry::MOVE_RIGHT}).count = moved > MAX_MOVE / repeat ? MAX_MOVE : moved * repeat;
+            return;
+        }
         entries_[open].partner = static_cast<std::int32_t>(entries_.size());
         add({FormatEntry::GROUP_CLOSE}).partner = open;
     }

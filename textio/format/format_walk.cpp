@@ -1,5 +1,6 @@
 // Formatted output statements: the format is compiled when the statement
 // begins and walked against the items when it ends.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -14,6 +15,10 @@ namespace textio {
 namespace {
 
 CompiledFormat format;
+
+// The longest record a formatted statement builds; a longer one could not
+// be held, as when memory runs out.
+constexpr std::int64_t MAX_RECORD_LENGTH = std::int64_t{1} << 24;
 
 class Walk {
 public:
@@ -47,6 +52,9 @@ private:
     [[noreturn]] void fail(int number) { raiseRunTimeError(number, STATEMENT_WRITE, connection_.name()); }
 
     void write(std::string_view characters) {
+        if (static_cast<std::int64_t>(record_.size()) + pending_ + static_cast<std::int64_t>(characters.size()) >
+            MAX_RECORD_LENGTH)
+            fail(6700);
         record_.append(static_cast<std::size_t>(pending_), ' ');
         pending_ = 0;
         record_.append(characters);
@@ -63,7 +71,7 @@ private:
                 write(entry.text);
                 break;
             case FormatEntry::MOVE_RIGHT:
-                pending_ += entry.count;
+                pending_ = std::min(pending_ + entry.count, MAX_RECORD_LENGTH + 1);
                 break;
             case FormatEntry::F_EDIT:
             case FormatEntry::A_EDIT:
@@ -96,6 +104,7 @@ private:
     }
 
     void editA(std::string_view characters, std::int32_t width) {
+        if (width > MAX_RECORD_LENGTH) fail(6700);
         if (width == 0 || characters.size() == static_cast<std::size_t>(width)) return write(characters);
         if (characters.size() > static_cast<std::size_t>(width)) return write(characters.substr(0, static_cast<std::size_t>(width)));
         pending_ += width - static_cast<std::int64_t>(characters.size());
@@ -106,6 +115,7 @@ private:
         ++servedHere_;
         if (descriptor.kind == FormatEntry::F_EDIT) {
             if (item.kind != OutputItem::REAL) fail(item.kind == OutputItem::CHARACTER ? 6205 : 6207);
+            if (descriptor.width > MAX_RECORD_LENGTH) fail(6700);
             EditedField field = editF(item.real, descriptor.width, descriptor.decimals);
             pending_ += field.blanks;
             return write(field.characters);

@@ -1,0 +1,82 @@
+// Interrupts and lost consoles: Ctrl+C or SIGINT ends a run at once with
+// no report and no closing; a terminal that goes away ends it the same
+// way; standard input that cannot be read is a run-time error.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "support/messages.h"
+#include "support/programs.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::string PROMPT = "uneti celobrojnu vrednost ciji se delioci deljivi sa tri traze";
+
+TEST(Interrupt, CtrlCWhileWaitingAtATerminal) {
+    TempDir dir;
+    Invocation request = programRun(VARNELO_2, dir, Input::Terminal, "");
+    request.interruptAfter = PROMPT + "\r\n";
+    Result result = run(request);
+    EXPECT_EQ(result.status, 128 + SIGINT);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(visible(result.out), visible(PROMPT + "\r\n"));  // the open line is not finished
+    EXPECT_EQ(dir.read("delioci.dat"), "");
+}
+
+TEST(Interrupt, SigintWhileWaitingOnAPipe) {
+    TempDir dir;
+    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "");
+    request.holdInput = true;
+    request.interruptAfter = PROMPT;
+    Result result = run(request);
+    EXPECT_EQ(result.status, 128 + SIGINT);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, PROMPT);
+}
+
+TEST(Interrupt, DuringALongSearchOnlyWholeBlocksReachTheFile) {
+    TempDir complete;
+    ASSERT_EQ(run(programRun(VARNELO_2, complete, Input::Pipe, "2095133040\n")).status, 0);
+    std::string all = complete.read("delioci.dat");
+    ASSERT_EQ(all.size(), 1280u * 14u);
+
+    TempDir dir;
+    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "2095133040\n");
+    request.interruptAfter = PROMPT;
+    Result result = run(request);
+    EXPECT_EQ(result.status, 128 + SIGINT);
+    EXPECT_EQ(result.err, "");
+    std::string written = dir.read("delioci.dat");
+    EXPECT_EQ(written.size() % 1024, 0u);
+    EXPECT_LT(written.size(), all.size());
+    EXPECT_EQ(written, all.substr(0, written.size()));
+}
+
+TEST(Interrupt, TerminalThatGoesAwayWhileWaiting) {
+    TempDir dir;
+    Invocation request = programRun(VARNELO_1, dir, Input::Terminal, "1 2 3\n");
+    request.hangUpAfter = "uneti druga tri broja\r\n";
+    Result result = run(request);
+    EXPECT_EQ(result.status, 128 + SIGHUP);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(dir.read("izlaz.dat"), "");
+}
+
+TEST(LostInput, UnreadableStandardInput) {
+    TempDir dir;
+    Result result = run(programRun(VARNELO_2, dir, Input::Unreadable, ""));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, readReport(6500));
+    EXPECT_EQ(visible(result.out), visible(PROMPT + "\r\n"));
+}
+
+TEST(LostInput, ClosedStandardInput) {
+    TempDir dir;
+    Result result = run(programRun(VARNELO_1, dir, Input::Closed, ""));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, readReport(6500));
+}
+
+}  // namespace
