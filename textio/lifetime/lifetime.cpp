@@ -83,6 +83,12 @@ void onOutOfMemory() { raiseRunTimeError(6700, kindUnderWay, unitUnderWay); }
 
 }  // namespace
 
+void startProgram() {
+    os::startProcess(onFloatingPointTrap);
+    setUpConsoleUnits();
+    std::set_new_handler(onOutOfMemory);
+}
+
 void setStatementUnderWay(StatementKind kind, std::string_view unitName) {
     kindUnderWay = kind;
     unitUnderWay = unitName;
@@ -112,10 +118,3 @@ void endProgram(int status) {
 }
 
 }  // namespace textio
-
-int main() {
-    textio::os::startProcess(textio::onFloatingPointTrap);
-    textio::setUpConsoleUnits();
-    std::set_new_handler(textio::onOutOfMemory);
-    textio::endProgram(programMain());
-}

@@ -18,6 +18,11 @@ enum StatementKind {
     STATEMENT_MATH,
 };
 
+// Everything before the main routine: the standard streams and the
+// floating-point environment, the console units, the allocation failure
+// handler. Nothing is written.
+void startProgram();
+
 // Set once the end-of-program processing has begun.
 extern bool endingInProgress;
 

@@ -1,0 +1,9 @@
+// The process entry: the library starts the run, calls the program's main
+// routine and ends the run with its result.
+#include "lifetime/lifetime.h"
+#include "textio.h"
+
+int main() {
+    textio::startProgram();
+    textio::endProgram(programMain());
+}
