@@ -22,6 +22,8 @@ extern char** environ;
 namespace testing_support {
 namespace {
 
+const std::string DRIVER_PROGRAM = DRIVER_PATH;
+
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
 void writeAll(int fd, const std::string& bytes) {
@@ -37,17 +39,26 @@ void writeAll(int fd, const std::string& bytes) {
 // The command that runs the program: directly, or inside a private mount
 // namespace on a small tmpfs that is full before the program starts.
 std::vector<std::string> commandFor(const Invocation& request) {
-    if (request.fullDiskBytes <= 0) return {request.program};
+    std::vector<std::string> command;
+    if (request.program != DRIVER_PROGRAM) {
+        // Another platform's build runs under its runner (wine).
+        const char* runner = std::getenv("VARNELO_RUNNER");
+        if (runner && *runner) command.push_back(runner);
+    }
+    command.push_back(request.program);
+    if (request.fullDiskBytes <= 0) return command;
     std::string size = std::to_string(request.fullDiskBytes);
     std::string script =
         "mount -t tmpfs -o size=" + size + " tmpfs .disk || exit 99\n"
         "for f in *; do [ -e \"$f\" ] && cp -a \"$f\" .disk/; done\n"
         "cd .disk || exit 99\n"
         "head -c " + size + " /dev/zero > .fill 2>/dev/null\n"
-        "\"$0\"; status=$?\n"
+        "\"$@\"; status=$?\n"
         "rm -f .fill; cp -a . ../.after/\n"
         "exit $status\n";
-    return {"unshare", "-rm", "sh", "-c", script, request.program};
+    std::vector<std::string> wrapped = {"unshare", "-rm", "sh", "-c", script, "sh"};
+    wrapped.insert(wrapped.end(), command.begin(), command.end());
+    return wrapped;
 }
 
 [[noreturn]] void execChild(const Invocation& request, const std::vector<std::string>& command) {
@@ -77,20 +88,27 @@ std::vector<std::string> commandFor(const Invocation& request) {
     _exit(98);
 }
 
-// Reads both descriptors until they end; a terminal master ends with EIO.
+// Reads both descriptors until they end (a terminal master ends with EIO)
+// or until the program has exited and nothing more is waiting: helper
+// processes that a runner leaves behind may hold the pipes open.
 // `onOutput` sees standard output after each read and may return true to
 // stop reading it (it has then closed the descriptor).
 template <typename OnOutput>
-void drain(int outFd, int errFd, Result& result, OnOutput onOutput) {
+void drain(pid_t pid, int& status, int outFd, int errFd, Result& result, OnOutput onOutput) {
     struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open = (outFd >= 0) + (errFd >= 0);
-    if (outFd < 0) fds[0].fd = -1;
-    if (errFd < 0) fds[1].fd = -1;
+    bool exited = false;
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0) {
+        int ready = poll(fds, 2, 50);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             fail("poll");
+        }
+        if (ready == 0) {
+            if (exited) break;
+            exited = waitpid(pid, &status, WNOHANG) == pid;
+            continue;
         }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;
@@ -109,14 +127,15 @@ void drain(int outFd, int errFd, Result& result, OnOutput onOutput) {
             }
         }
     }
+    for (struct pollfd& fd : fds)
+        if (fd.fd >= 0) close(fd.fd);
+    if (!exited) {
+        while (waitpid(pid, &status, 0) < 0)
+            if (errno != EINTR) fail("waitpid");
+    }
 }
 
-int waitFor(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) fail("waitpid");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+int statusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 }  // namespace
 
@@ -151,7 +170,8 @@ Result run(const Invocation& request) {
         close(errPipe[1]);
         writeAll(master, request.input);
         bool interrupted = false;
-        drain(master, errPipe[0], result, [&](const std::string& out) {
+        int status = 0;
+        drain(pid, status, master, errPipe[0], result, [&](const std::string& out) {
             if (!interrupted && !request.interruptAfter.empty() && out.find(request.interruptAfter) != std::string::npos) {
                 interrupted = true;
                 writeAll(master, "\x03");  // Ctrl+C
@@ -162,7 +182,7 @@ Result run(const Invocation& request) {
             }
             return false;
         });
-        result.status = waitFor(pid);
+        result.status = statusOf(status);
         return result;
     }
 
@@ -214,14 +234,15 @@ Result run(const Invocation& request) {
         if (!request.holdInput) close(inPipe[1]);
     }
     bool interrupted = false;
-    drain(request.stdoutReaderGone ? -1 : outPipe[0], errPipe[0], result, [&](const std::string& out) {
+    int status = 0;
+    drain(pid, status, request.stdoutReaderGone ? -1 : outPipe[0], errPipe[0], result, [&](const std::string& out) {
         if (!interrupted && !request.interruptAfter.empty() && out.find(request.interruptAfter) != std::string::npos) {
             interrupted = true;
             kill(pid, SIGINT);
         }
         return false;
     });
-    result.status = waitFor(pid);
+    result.status = statusOf(status);
     if (request.holdInput) close(inPipe[1]);
     if (!inputFile.empty()) std::filesystem::remove(inputFile);
     if (request.fullDiskBytes > 0) {

@@ -1,10 +1,23 @@
 #include "support/programs.h"
 
+#include <cstdlib>
+
 namespace testing_support {
 
+namespace {
+
+// The programs under test may be other builds of them, such as the
+// Windows executables, named by the environment.
+std::string programPath(const char* variable, const char* built) {
+    const char* given = std::getenv(variable);
+    return given && *given ? given : built;
+}
+
+}  // namespace
+
 const std::string DRIVER = DRIVER_PATH;
-const std::string VARNELO_1 = VARNELO_1_PATH;
-const std::string VARNELO_2 = VARNELO_2_PATH;
+const std::string VARNELO_1 = programPath("VARNELO_1", VARNELO_1_PATH);
+const std::string VARNELO_2 = programPath("VARNELO_2", VARNELO_2_PATH);
 
 Invocation driverRun(const TempDir& directory, const std::string& script) {
     Invocation request;

@@ -70,7 +70,7 @@ Decimal decimalOf(float value) {
         bool up = digits[CONVERSION_DIGITS] >= '5';
         digits.resize(CONVERSION_DIGITS);
         if (up && !incrementLast(digits)) {
-            digits = "1";
+            digits.assign(1, '1');
             ++decimal.exponent;
         }
     }
@@ -118,13 +118,14 @@ EditedField editF(float value, std::int32_t width, std::int32_t decimals) {
                 digits.resize(at);
                 if (digits.find_first_not_of('0') == std::string::npos) decimal.negative = false;
             } else if (at == 0) {
-                digits = "1";
+                digits.assign(1, '1');
                 ++before;
                 ++kept;
             } else {
                 digits.resize(at);
                 if (!incrementLast(digits)) {
-                    digits = "1" + std::string(at, '0');
+                    digits.assign(at + 1, '0');
+                    digits[0] = '1';
                     ++before;
                     ++kept;
                 }
