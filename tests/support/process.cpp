@@ -61,6 +61,46 @@ std::vector<std::string> commandFor(const Invocation& request) {
     return wrapped;
 }
 
+bool underRunner(const Invocation& request) {
+    const char* runner = std::getenv("VARNELO_RUNNER");
+    return runner && *runner && request.program != DRIVER_PROGRAM;
+}
+
+// Where the platforms truly differ, at a terminal. A Windows console
+// takes Enter as CR and ends input with Ctrl+Z and Enter; it echoes each
+// typed line itself, with CR LF, and its renderer under the runner wraps
+// every write in cursor-hiding sequences. The program's own bytes are
+// the same on both platforms once those are taken out.
+std::string typedForWindowsConsole(const std::string& typed) {
+    std::string keys;
+    for (char c : typed) {
+        if (c == '\n') keys += '\r';
+        else if (c == '\x04') keys += "\x1a\r";
+        else keys += c;
+    }
+    return keys;
+}
+
+std::string withoutConsoleRendering(std::string shown, const std::string& typed) {
+    for (const char* sequence : {"\x1b[?25l", "\x1b[?25h"})
+        for (std::size_t at; (at = shown.find(sequence)) != std::string::npos;) shown.erase(at, std::strlen(sequence));
+    std::size_t from = 0;
+    std::size_t start = 0;
+    while (start < typed.size()) {
+        std::size_t end = typed.find_first_of("\n\x04", start);
+        if (end == std::string::npos) break;
+        std::string line = typed.substr(start, end - start);
+        std::string echo = (typed[end] == '\x04' ? line + "^Z" : line) + "\r\n";
+        std::size_t at = shown.find(echo, from);
+        if (at != std::string::npos) {
+            shown.erase(at, echo.size());
+            from = at;
+        }
+        start = end + 1;
+    }
+    return shown;
+}
+
 [[noreturn]] void execChild(const Invocation& request, const std::vector<std::string>& command) {
     // As a shell at a terminal would start it, whatever the test runner ignores.
     for (int sig : {SIGINT, SIGHUP, SIGPIPE, SIGQUIT}) signal(sig, SIG_DFL);
@@ -72,12 +112,19 @@ std::vector<std::string> commandFor(const Invocation& request) {
     } else if (chdir(request.directory.c_str()) != 0) {
         _exit(97);
     }
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    // The runner keeps its state per user: an unprivileged run has its own.
+    const char* ownPrefix = std::getenv("WINEPREFIX_UNPRIVILEGED");
+    if (request.unprivileged && geteuid() == 0 && ownPrefix) {
+        std::erase_if(env, [](const std::string& e) { return e.starts_with("WINEPREFIX=") || e.starts_with("HOME="); });
+        env.push_back(std::string("WINEPREFIX=") + ownPrefix);
+        env.push_back(std::string("HOME=") + ownPrefix);
+    }
+    for (const std::string& extra : request.environment) env.push_back(extra);
     if (request.unprivileged && geteuid() == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(96);
     }
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    for (const std::string& extra : request.environment) env.push_back(extra);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -152,7 +199,8 @@ Result run(const Invocation& request) {
     if (request.inputKind == Input::Terminal) {
         struct termios settings = {};
         cfmakeraw(&settings);
-        settings.c_iflag = ICRNL;
+        // A console under the runner reads keys itself: CR stays CR.
+        settings.c_iflag = underRunner(request) ? 0 : ICRNL;
         settings.c_oflag = 0;              // no output processing: CR LF reach the test as written
         settings.c_lflag = ICANON | ISIG;  // one typed line per read, no echo
         settings.c_cc[VEOF] = 4;
@@ -168,7 +216,7 @@ Result run(const Invocation& request) {
             execChild(request, command);
         }
         close(errPipe[1]);
-        writeAll(master, request.input);
+        writeAll(master, underRunner(request) ? typedForWindowsConsole(request.input) : request.input);
         bool interrupted = false;
         int status = 0;
         drain(pid, status, master, errPipe[0], result, [&](const std::string& out) {
@@ -183,6 +231,7 @@ Result run(const Invocation& request) {
             return false;
         });
         result.status = statusOf(status);
+        if (underRunner(request)) result.out = withoutConsoleRendering(result.out, request.input);
         return result;
     }
 
