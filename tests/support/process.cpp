@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
+#include <memory>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
@@ -38,14 +39,14 @@ void writeAll(int fd, const std::string& bytes) {
 
 // The command that runs the program: directly, or inside a private mount
 // namespace on a small tmpfs that is full before the program starts.
-std::vector<std::string> commandFor(const Invocation& request) {
+std::vector<std::string> commandFor(const Invocation& request, const std::string& program) {
     std::vector<std::string> command;
     if (request.program != DRIVER_PROGRAM) {
         // Another platform's build runs under its runner (wine).
         const char* runner = std::getenv("VARNELO_RUNNER");
         if (runner && *runner) command.push_back(runner);
     }
-    command.push_back(request.program);
+    command.push_back(program);
     if (request.fullDiskBytes <= 0) return command;
     std::string size = std::to_string(request.fullDiskBytes);
     std::string script =
@@ -187,7 +188,17 @@ int statusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 
 }  // namespace
 
 Result run(const Invocation& request) {
-    std::vector<std::string> command = commandFor(request);
+    // An unprivileged user may not reach the build directory: it runs a
+    // copy of the program from a directory of its own.
+    std::unique_ptr<TempDir> copied;
+    std::string program = request.program;
+    if (request.unprivileged && geteuid() == 0) {
+        copied = std::make_unique<TempDir>();
+        program = copied->file(std::filesystem::path(program).filename().string());
+        std::filesystem::copy_file(request.program, program);
+        chmod(copied->path().c_str(), 0755);
+    }
+    std::vector<std::string> command = commandFor(request, program);
     if (request.fullDiskBytes > 0) {
         std::filesystem::create_directory(request.directory + "/.disk");
         std::filesystem::create_directory(request.directory + "/.after");

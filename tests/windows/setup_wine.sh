@@ -19,7 +19,6 @@ WINEPREFIX="$prefix" wineboot -i < /dev/null > /dev/null 2>&1
 if [ "$(id -u)" = 0 ]; then
     mkdir -p "$unprivileged"
     chown 65534:65534 "$unprivileged"
-    chmod 755 "$(dirname "$unprivileged")"
     as_unprivileged wineserver -k 2>/dev/null || true
     as_unprivileged wineserver -p < /dev/null > /dev/null 2>&1
     as_unprivileged wineboot -i < /dev/null > /dev/null 2>&1
