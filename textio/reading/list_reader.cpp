@@ -39,7 +39,7 @@ void endRecord(unsigned char terminator) {
     onConsoleReadEnd();
 }
 
-void open() {
+void startStatement() {
     Connection* console = findConnection(UNIT_CONSOLE_IN, Direction::Input);
     setStatementUnderWay(STATEMENT_READ, console->name());
     statement = Statement{};
@@ -145,7 +145,7 @@ void scanValue() {
 // Finds the value for the next variable: a repeat, nothing after a slash,
 // or a newly scanned value. Returns false for a null value.
 bool nextValue() {
-    if (!statement.opened) open();
+    if (!statement.opened) startStatement();
     if (statement.pendingRepeats > 0) {
         --statement.pendingRepeats;
     } else if (statement.lastSeparator == Separator::SLASH) {
