@@ -138,8 +138,7 @@ TEST(OpenUnit, UnwritableDirectory) {
 TEST(WriteFailure, ReadOnlyNonEmptyFileFailsAtTheCut) {
     TempDir dir;
     dir.write("out.txt", OLD);
-    std::filesystem::permissions(dir.file("out.txt"), std::filesystem::perms::owner_read |
-                                                          std::filesystem::perms::others_read);
+    dir.makeReadOnly("out.txt");
     Invocation request = driverRun(dir, "open 10 * out.txt\nwrite -34000\nchar shown\nend\nwrite 10\nint 3\nend\n"
                                  "write -34000\nchar never\nend\n");
     request.unprivileged = true;
@@ -153,8 +152,7 @@ TEST(WriteFailure, ReadOnlyNonEmptyFileFailsAtTheCut) {
 TEST(WriteFailure, ReadOnlyEmptyFileFailsAtClose) {
     TempDir dir;
     dir.write("out.txt", "");
-    std::filesystem::permissions(dir.file("out.txt"), std::filesystem::perms::owner_read |
-                                                          std::filesystem::perms::others_read);
+    dir.makeReadOnly("out.txt");
     Invocation request = driverRun(dir, "open 10 * out.txt\nwrite 10\nint 3\nend\nwrite -34000\nchar done\nend\n");
     request.unprivileged = true;
     Result r = run(request);

@@ -118,8 +118,7 @@ TEST(Sums, ValueBeyondSinglePrecision) {
 TEST(Sums, ReadOnlyFileFailsAtTheFirstRecordAfterTheConsoleVerdict) {
     TempDir dir;
     dir.write("izlaz.dat", OLD);
-    std::filesystem::permissions(dir.file("izlaz.dat"), std::filesystem::perms::owner_read |
-                                                            std::filesystem::perms::others_read);
+    dir.makeReadOnly("izlaz.dat");
     Invocation request = programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n3 2 1\n");
     request.unprivileged = true;
     Result result = run(request);

@@ -143,8 +143,7 @@ TEST(Divisors, FullDiskWhenTheFileIsWrittenAtTheEnd) {
 TEST(Divisors, ReadOnlyEmptyFile) {
     TempDir dir;
     dir.write("delioci.dat", "");
-    std::filesystem::permissions(dir.file("delioci.dat"), std::filesystem::perms::owner_read |
-                                                              std::filesystem::perms::others_read);
+    dir.makeReadOnly("delioci.dat");
     Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
     request.unprivileged = true;
     Result result = run(request);

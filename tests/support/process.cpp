@@ -338,6 +338,8 @@ std::string TempDir::read(const std::string& name) const {
     return content.str();
 }
 
+void TempDir::makeReadOnly(const std::string& name) const { chmod(file(name).c_str(), 0444); }
+
 bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
 void PrintTo(Input kind, std::ostream* os) {

@@ -57,6 +57,8 @@ public:
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // Readable by everyone, writable by nobody but root.
+    void makeReadOnly(const std::string& name) const;
 
 private:
     std::string path_;
