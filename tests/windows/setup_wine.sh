@@ -13,15 +13,19 @@ if [ "${3:-}" = stop ]; then
     exit 0
 fi
 mkdir -p "$prefix"
+# The prefix is made, and everything wine does in its background after
+# that is waited for, before the server that the tests use is started.
 WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-WINEPREFIX="$prefix" wineserver -p < /dev/null > /dev/null 2>&1
 WINEPREFIX="$prefix" wineboot -i < /dev/null > /dev/null 2>&1
+WINEPREFIX="$prefix" wineserver -w
+WINEPREFIX="$prefix" wineserver -p < /dev/null > /dev/null 2>&1
 if [ "$(id -u)" = 0 ]; then
     mkdir -p "$unprivileged"
     chown 65534:65534 "$unprivileged"
     as_unprivileged wineserver -k 2>/dev/null || true
-    as_unprivileged wineserver -p < /dev/null > /dev/null 2>&1
     as_unprivileged wineboot -i < /dev/null > /dev/null 2>&1
+    as_unprivileged wineserver -w
+    as_unprivileged wineserver -p < /dev/null > /dev/null 2>&1
 fi
 # One run settles the prefix, so that no test sees its first-run messages.
 WINEPREFIX="$prefix" wine cmd /c exit 0 > /dev/null 2>&1 || true
