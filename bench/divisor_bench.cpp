@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "divisor_test.h"
+#include "divisor_search.h"
 
 namespace {
 
@@ -24,10 +24,10 @@ __attribute__((noinline)) std::int32_t plainSearch(std::int32_t n) {
 
 __attribute__((noinline)) std::int32_t fastSearch(std::int32_t n) {
     std::int32_t count = 0;
-    DivisorTest divisorTest(n);
+    DivisorSearch search(n);
     for (std::int32_t candidates = n, i = 0; candidates > 0; --candidates) {
         ++i;
-        if (divisorTest.qualifies(i)) {
+        if (search.qualifies(i)) {
             sink = i;
             ++count;
         }

@@ -8,15 +8,15 @@
 #include <random>
 #include <vector>
 
-#include "divisor_test.h"
+#include "divisor_search.h"
 
 namespace {
 
 std::vector<std::int32_t> searchAscending(std::int32_t n) {
     std::vector<std::int32_t> found;
-    DivisorTest divisorTest(n);
+    DivisorSearch search(n);
     for (std::int32_t candidates = n, i = 0; candidates > 0; --candidates)
-        if (divisorTest.qualifies(++i)) found.push_back(i);
+        if (search.qualifies(++i)) found.push_back(i);
     return found;
 }
 
@@ -47,10 +47,10 @@ std::vector<std::int32_t> byFactorisation(std::int64_t n) {
 
 TEST(DivisorSearch, MatchesThePlainTestForEverySmallN) {
     for (std::int32_t n = 1; n <= 20000; ++n) {
-        DivisorTest divisorTest(n);
+        DivisorSearch search(n);
         for (std::int32_t i = 1; i <= n; ++i) {
             bool plain = n % i == 0 && i % 3 == 0;
-            if (divisorTest.qualifies(i) != plain) FAIL() << "n = " << n << ", i = " << i;
+            if (search.qualifies(i) != plain) FAIL() << "n = " << n << ", i = " << i;
         }
     }
 }
@@ -65,12 +65,12 @@ TEST(DivisorSearch, ExactInAnyOrderOfCandidates) {
     std::mt19937 random(7);
     std::uniform_int_distribution<std::int32_t> any(1, 2147483647);
     for (std::int32_t n : {2095133040, 720720, 999999999}) {
-        DivisorTest divisorTest(n);
+        DivisorSearch search(n);
         std::int32_t i = n / 2;
         for (int k = 0; k < 300000; ++k) {
             // Runs of successors, broken by jumps anywhere.
             i = k % 97 == 0 ? any(random) % n + 1 : i % n + 1;
-            ASSERT_EQ(divisorTest.qualifies(i), n % i == 0 && i % 3 == 0) << n << " " << i;
+            ASSERT_EQ(search.qualifies(i), n % i == 0 && i % 3 == 0) << n << " " << i;
         }
     }
 }

@@ -1,6 +1,6 @@
 // Writes the divisors of an integer that are divisible by three into
 // "delioci.dat", one per record.
-#include "divisor_test.h"
+#include "divisor_search.h"
 #include "textio.h"
 
 static std::int32_t n, count, i;
@@ -19,10 +19,10 @@ int programMain() {
     count = 0;
     // Every candidate from 1 to n in ascending order; none when n <= 0.
     std::int32_t candidates = n - 1 + 1;
-    DivisorTest divisorTest(n);
+    DivisorSearch search(n);
     for (i = 0; candidates > 0; --candidates) {
         ++i;
-        if (divisorTest.qualifies(i)) {
+        if (search.qualifies(i)) {
             beginWrite(10);
             putInteger(i);
             endWrite();

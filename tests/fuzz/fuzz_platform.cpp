@@ -4,10 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "lifetime/lifetime.h"
-#include "output/record_output.h"
 #include "platform/platform.h"
-#include "reading/input_source.h"
+#include "statements/program.h"
 
 namespace fuzzing {
 namespace {
@@ -26,9 +24,6 @@ void beginRun(const std::uint8_t* input, std::size_t size, bool fromDevice) {
     at = 0;
     device = fromDevice;
     report.clear();
-    textio::endingInProgress = false;
-    textio::consoleLineOpen = false;
-    textio::input::discardBuffer();
     textio::startProgram();
 }
 
@@ -77,7 +72,11 @@ WriteFailure cutFile(FileHandle, std::uint64_t) { return WriteFailure::None; }
 void closeFile(FileHandle) {}
 void exitProcess(int status) { throw fuzzing::ProcessEnded{status}; }
 
-TrapsHeld::TrapsHeld() { feholdexcept(reinterpret_cast<fenv_t*>(saved_)); }
-TrapsHeld::~TrapsHeld() { fesetenv(reinterpret_cast<const fenv_t*>(saved_)); }
+namespace {
+fenv_t heldEnvironment;
+}  // namespace
+
+void holdTraps() { feholdexcept(&heldEnvironment); }
+void releaseTraps() { fesetenv(&heldEnvironment); }
 
 }  // namespace textio::os

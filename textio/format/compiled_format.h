@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "errors/error_numbers.h"
+
 namespace textio {
 
 struct FormatEntry {
@@ -23,7 +25,7 @@ struct FormatEntry {
     std::int32_t decimals = 0;
     std::int32_t repeat = 1;
     std::int32_t partner = -1;
-    int error = 0;
+    ErrorNumber error = NO_RUN_TIME_ERROR;
     std::string text{};  // LITERAL
 
     bool isData() const { return kind == F_EDIT || kind == A_EDIT; }
@@ -31,8 +33,8 @@ struct FormatEntry {
 
 using CompiledFormat = std::vector<FormatEntry>;
 
-// Compiles the whole text; the first error found ends the list with an
-// ERROR entry instead of being raised.
-CompiledFormat compile(const char* text, std::size_t length);
+// Compiles the whole text (`length` -1: up to its first NUL); the first
+// error found ends the list with an ERROR entry instead of being raised.
+CompiledFormat compileFormat(const char* text, std::int32_t length);
 
 }  // namespace textio

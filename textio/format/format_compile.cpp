@@ -2,6 +2,7 @@
 // Fw.d, nX, A and Aw, separated by optional commas. Blanks and tabs
 // outside literals are ignored everywhere, also inside numbers.
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "format/compiled_format.h"
@@ -18,7 +19,7 @@ public:
     explicit Compiler(std::string_view text) : text_(text) {}
 
     CompiledFormat run() {
-        if (int error = compileAll()) add({FormatEntry::ERROR}).error = error;
+        if (ErrorNumber error = compileAll()) add({FormatEntry::ERROR}).error = error;
         return std::move(entries_);
     }
 
@@ -53,23 +54,23 @@ private:
     }
 
     // A run of digits, blanks allowed between them.
-    int number(std::int32_t& value) {
+    ErrorNumber number(std::int32_t& value) {
         std::int64_t n = 0;
         while (digitNext()) {
             n = n * 10 + (text_[at_++] - '0');
-            if (n > MAX_NUMBER) return 6991;
+            if (n > MAX_NUMBER) return FORMAT_NUMBER_TOO_LARGE;
         }
         value = static_cast<std::int32_t>(n);
-        return 0;
+        return NO_RUN_TIME_ERROR;
     }
 
-    int requiredNumber(std::int32_t& value) {
-        if (atEnd()) return 6988;
-        if (!digitNext()) return 6980;
+    ErrorNumber requiredNumber(std::int32_t& value) {
+        if (atEnd()) return FORMAT_ENDS_EARLY;
+        if (!digitNext()) return FORMAT_NUMBER_EXPECTED;
         return number(value);
     }
 
-    int literal(char delimiter) {
+    ErrorNumber literal(char delimiter) {
         std::string content;
         for (++at_; at_ < text_.size(); ++at_) {
             if (text_[at_] != delimiter) {
@@ -81,39 +82,39 @@ private:
                 ++at_;
                 continue;
             }
-            if (at_ + 1 == text_.size()) return 6988;  // nothing can close the format after it
+            if (at_ + 1 == text_.size()) return FORMAT_ENDS_EARLY;  // nothing can close the format after it
             ++at_;
             add({FormatEntry::LITERAL}).text = std::move(content);
-            return 0;
+            return NO_RUN_TIME_ERROR;
         }
-        return 6988;
+        return FORMAT_ENDS_EARLY;
     }
 
-    int fEdit(std::int32_t repeat) {
+    ErrorNumber fEdit(std::int32_t repeat) {
         FormatEntry entry{FormatEntry::F_EDIT};
         entry.repeat = repeat;
-        if (int error = requiredNumber(entry.width)) return error;
-        if (atEnd()) return 6988;
-        if (peek() != '.') return 6987;
+        if (ErrorNumber error = requiredNumber(entry.width)) return error;
+        if (atEnd()) return FORMAT_ENDS_EARLY;
+        if (peek() != '.') return FORMAT_POINT_EXPECTED;
         ++at_;
-        if (int error = requiredNumber(entry.decimals)) return error;
+        if (ErrorNumber error = requiredNumber(entry.decimals)) return error;
         add(entry);
         dataSinceReversionPoint_ = true;
-        return 0;
+        return NO_RUN_TIME_ERROR;
     }
 
-    int aEdit(std::int32_t repeat) {
+    ErrorNumber aEdit(std::int32_t repeat) {
         FormatEntry entry{FormatEntry::A_EDIT};
         entry.repeat = repeat;
         if (digitNext())
-            if (int error = number(entry.width)) return error;
+            if (ErrorNumber error = number(entry.width)) return error;
         add(entry);
         dataSinceReversionPoint_ = true;
-        return 0;
+        return NO_RUN_TIME_ERROR;
     }
 
-    int openGroup(std::int32_t repeat) {
-        if (static_cast<int>(openGroups_.size()) == MAX_GROUP_DEPTH) return 6986;
+    ErrorNumber openGroup(std::int32_t repeat) {
+        if (static_cast<int>(openGroups_.size()) == MAX_GROUP_DEPTH) return FORMAT_NESTED_TOO_DEEP;
         std::int32_t index = static_cast<std::int32_t>(entries_.size());
         if (openGroups_.empty()) {
             reversionPoint_ = index;
@@ -121,7 +122,7 @@ private:
         }
         openGroups_.push_back(index);
         add({FormatEntry::GROUP_OPEN}).repeat = repeat;
-        return 0;
+        return NO_RUN_TIME_ERROR;
     }
 
     // A group that writes nothing and takes no item (only moves right, or
@@ -154,15 +155,15 @@ private:
         add({FormatEntry::GROUP_CLOSE}).partner = open;
     }
 
-    int compileAll() {
-        if (peek() != '(') return 6981;
+    ErrorNumber compileAll() {
+        if (peek() != '(') return FORMAT_PARENTHESIS_EXPECTED;
         ++at_;
         bool afterItem = false;
         for (;;) {
             char c = peek();
-            if (c == 0) return 6988;
+            if (c == 0) return FORMAT_ENDS_EARLY;
             if (c == ',') {
-                if (!afterItem) return 6989;
+                if (!afterItem) return FORMAT_INVALID_CHARACTER;
                 ++at_;
                 afterItem = false;
                 continue;
@@ -170,14 +171,14 @@ private:
             bool counted = digitNext();
             std::int32_t count = 1;
             if (counted) {
-                if (int error = number(count)) return error;
+                if (ErrorNumber error = number(count)) return error;
                 c = peek();
-                if (c == 0) return 6988;
+                if (c == 0) return FORMAT_ENDS_EARLY;
             }
             // A repeat count of 0 serves one item, so that every pass of
             // the format moves on through the items.
             std::int32_t repeat = count > 0 ? count : 1;
-            int error = 0;
+            ErrorNumber error = NO_RUN_TIME_ERROR;
             switch (c) {
             case 'F': ++at_; error = fEdit(repeat); break;
             case 'A': ++at_; error = aEdit(repeat); break;
@@ -187,21 +188,21 @@ private:
                 break;
             case '(': ++at_; error = openGroup(repeat); break;
             case ')':
-                if (counted) return 6983;
+                if (counted) return FORMAT_COUNT_NOT_ALLOWED;
                 ++at_;
                 if (openGroups_.empty()) {
                     add({FormatEntry::END}).partner = dataSinceReversionPoint_ ? reversionPoint_ : -1;
-                    return 0;
+                    return NO_RUN_TIME_ERROR;
                 }
                 closeGroup();
                 break;
             case '\'':
             case '"':
-                if (counted) return 6983;
+                if (counted) return FORMAT_COUNT_NOT_ALLOWED;
                 error = literal(text_[at_]);
                 break;
             default:
-                return 6989;
+                return FORMAT_INVALID_CHARACTER;
             }
             if (error) return error;
             afterItem = true;
@@ -211,6 +212,9 @@ private:
 
 }  // namespace
 
-CompiledFormat compile(const char* text, std::size_t length) { return Compiler({text, length}).run(); }
+CompiledFormat compileFormat(const char* text, std::int32_t length) {
+    std::size_t size = length == -1 ? std::strlen(text) : static_cast<std::size_t>(length > 0 ? length : 0);
+    return Compiler({text, size}).run();
+}
 
 }  // namespace textio

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string>
 
-#include "lifetime/lifetime.h"
-#include "output/output_statement.h"
+#include "errors/run_time_error.h"
+#include "output/list_layout.h"
 #include "output/record_output.h"
 
 namespace textio {
@@ -12,14 +12,14 @@ namespace textio {
 constexpr std::size_t LIST_LINE_WIDTH = 79;
 constexpr std::size_t LIST_INTEGER_WIDTH = 11;
 
-void writeListDirected(Connection& connection, const OutputStatement& statement) {
+void writeListDirected(Connection& connection, const OutputItems& items) {
     std::string record(1, ' ');
     std::size_t remaining = LIST_LINE_WIDTH;
     bool separator = false;  // an integer item before this one asks for a separator blank
 
-    for (const OutputItem& item : statement.items) {
+    for (const OutputItem& item : items.items) {
         if (item.kind == OutputItem::CHARACTER) {
-            std::string_view value = statement.textOf(item);
+            std::string_view value = items.textOf(item);
             while (!value.empty()) {
                 if (value.size() < remaining) {
                     record += value;
@@ -37,7 +37,7 @@ void writeListDirected(Connection& connection, const OutputStatement& statement)
         }
 
         // Reals have no list-directed form here; they are written under F.
-        if (item.kind == OutputItem::REAL) raiseRunTimeError(6206, STATEMENT_WRITE, connection.name());
+        if (item.kind == OutputItem::REAL) raiseRunTimeError(REAL_ITEM_NEEDS_F, STATEMENT_WRITE, connection.name());
 
         char digits[12];
         char* end = std::to_chars(digits, digits + sizeof digits, item.integer).ptr;

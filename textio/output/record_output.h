@@ -1,32 +1,24 @@
-// Record output: how a finished record becomes bytes on the console or in
-// a file, and the state of the console line.
+// Record output: how a finished record becomes bytes on the console, with
+// its line control, or in a file, followed by CR LF.
 #pragma once
 
 #include <string_view>
 
-#include "units/units.h"
+#include "units/connection.h"
 
 namespace textio {
-
-// A console record has been written and the advance ending its line has not.
-extern bool consoleLineOpen;
 
 // Writes one record in the connection's record mode.
 void writeRecord(Connection& connection, std::string_view record);
 
-// The file step of an output statement: the first one on a file that
-// existed cuts it at the write position.
-void startFileOutput(Connection& connection);
+// The start of an input statement on the shared console: ends an open
+// line with CR LF. Returns whether it did.
+bool onConsoleReadStart(Connection& console);
 
-// Writes what waits in a file unit's output block. Used at close.
-void flushOutput(Connection& connection);
-
-// Console input hooks, acting only on the shared console unit. The start
-// hook returns whether it ended an open line.
-bool onConsoleReadStart();
-void onConsoleReadEnd();
+// A record end read on the shared console: the line is no longer open.
+void onConsoleReadEnd(Connection& console);
 
 // Ends an open console line at the end of the program.
-void finishConsoleLine();
+void finishConsoleLine(Connection& console);
 
 }  // namespace textio

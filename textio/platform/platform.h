@@ -1,5 +1,6 @@
 // The operating-system services the library rests on. Everything that
-// touches the OS goes through here; one implementation file per platform.
+// touches the OS goes through here; the build picks one implementation
+// file per platform. Each operation states what its callers rely on.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@ namespace textio::os {
 
 enum class StdStream { Input, Output, Error };
 
+// An open file. Its value means nothing to the callers.
 using FileHandle = std::intptr_t;
 
 enum class Access { ReadWrite, ReadOnly, WriteOnly };
@@ -16,58 +18,75 @@ enum class Access { ReadWrite, ReadOnly, WriteOnly };
 // Why opening or creating a file failed, by meaning.
 enum class OpenFailure { None, NotFound, AccessDenied, AlreadyExists, TooManyOpen, Invalid };
 
-// Why a write or a cut failed, by meaning.
+// Why a write or a cut failed, by meaning: no room left, a refusal (the
+// handle or the file does not allow it, the region is locked), or anything
+// else (a stream that is missing or has gone).
 enum class WriteFailure { None, DiskFull, AccessDenied, Other };
 
 enum class FpCondition { Invalid, DivideByZero, Overflow };
 
+// Called at the faulting operation; it never returns.
 using TrapHandler = void (*)(FpCondition);
 
 // Takes the standard streams as they are and sets the floating-point
 // environment: 53-bit significand, round to nearest, traps on invalid,
 // divide by zero and overflow, each delivered to `handler` at the faulting
-// operation. A write to a pipe whose reader has gone fails as a write.
+// operation. A write to a pipe whose reader has gone fails as a write
+// instead of ending the process. Writes nothing.
 void startProcess(TrapHandler handler);
 
 // A console or terminal; a missing stream, or one whose kind cannot be
-// told, counts as one. Files and pipes are not.
+// told, counts as one. Files and pipes are not. Fixed at start.
 bool isCharacterDevice(StdStream stream);
 
-// One raw read of standard input: the count delivered (at most `room`),
-// 0 at the end of input, -1 when the read fails or there is no input.
+// One raw read of standard input, no translation of any byte: the count
+// delivered (1 to `room`), 0 at the end of input (a closed pipe too), -1
+// when the read fails or there is no usable input. A stream that would
+// block is waited for. A character device delivers one typed line.
 long readInput(char* buffer, std::size_t room);
 
-// Raw writes, all bytes or a failure with its reason.
+// Raw writes: every byte, in order, or a failure with its reason. A
+// stream or file that would block is waited for; nothing is dropped.
 WriteFailure writeStream(StdStream stream, const char* bytes, std::size_t count);
 WriteFailure writeFile(FileHandle file, const char* bytes, std::size_t count);
 
 // Whether something of that name (a file or a directory) exists.
 bool nameExists(const char* name);
 
-// One attempt to open an existing file (`createNew` false) or to create a
-// new one, never replacing an existing file. Raw bytes, shared for reading
-// and writing with other processes.
+// One attempt to open an existing file (`createNew` false: it must exist
+// and is not truncated) or to create a new, empty one (`createNew` true:
+// fails with AlreadyExists rather than replace a file). Raw bytes, shared
+// for reading and writing with other processes. A directory is refused
+// as AccessDenied. On success `file` holds the handle, positioned at 0.
 OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle& file);
 
-// Cuts the file off at `position`.
+// Makes the file end at `position`, which is where the next write goes.
+// When the file already ends there nothing changes and the cut succeeds
+// whatever the access; otherwise a handle without write access refuses it
+// with AccessDenied.
 WriteFailure cutFile(FileHandle file, std::uint64_t position);
 
+// Closes the handle; the file is kept as it is.
 void closeFile(FileHandle file);
 
+// Ends the process at once with `status`: nothing more is written or run.
 [[noreturn]] void exitProcess(int status);
 
-// Holds the floating-point traps for the lifetime of the object: library
-// conversions run with the default results and discard their flags, so a
-// condition raised inside them never reaches the trap handler.
+// Holds the floating-point traps until the matching release: conditions
+// raised in between give their default results and their flags are
+// discarded at the release, so they never reach the trap handler. Holds
+// do not nest.
+void holdTraps();
+void releaseTraps();
+
+// Holds the traps for the lifetime of the object, around a library
+// conversion whose internal conditions are not the program's.
 class TrapsHeld {
 public:
-    TrapsHeld();
-    ~TrapsHeld();
+    TrapsHeld() { holdTraps(); }
+    ~TrapsHeld() { releaseTraps(); }
     TrapsHeld(const TrapsHeld&) = delete;
     TrapsHeld& operator=(const TrapsHeld&) = delete;
-
-private:
-    alignas(16) unsigned char saved_[128];
 };
 
 }  // namespace textio::os

@@ -206,10 +206,12 @@ void closeFile(FileHandle file) { close(static_cast<int>(file)); }
 
 void exitProcess(int status) { _exit(status); }
 
-static_assert(sizeof(fenv_t) <= 128);
+namespace {
+fenv_t heldEnvironment;  // the environment in force before the hold
+}  // namespace
 
-TrapsHeld::TrapsHeld() { feholdexcept(reinterpret_cast<fenv_t*>(saved_)); }
+void holdTraps() { feholdexcept(&heldEnvironment); }
 
-TrapsHeld::~TrapsHeld() { fesetenv(reinterpret_cast<const fenv_t*>(saved_)); }
+void releaseTraps() { fesetenv(&heldEnvironment); }
 
 }  // namespace textio::os

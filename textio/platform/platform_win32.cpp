@@ -180,22 +180,22 @@ void closeFile(FileHandle file) { CloseHandle(reinterpret_cast<HANDLE>(file)); }
 
 void exitProcess(int status) { ExitProcess(static_cast<UINT>(status)); }
 
-TrapsHeld::TrapsHeld() {
-    unsigned short control = x87Control();
-    unsigned csr = mxcsr();
-    std::memcpy(saved_, &control, sizeof control);
-    std::memcpy(saved_ + 4, &csr, sizeof csr);
-    setX87Control(static_cast<unsigned short>(control | 0x3F));
-    setMxcsr((csr | 0x1F80) & ~0x3Fu);
+namespace {
+// The control words in force before the hold.
+unsigned short heldX87Control;
+unsigned heldMxcsr;
+}  // namespace
+
+void holdTraps() {
+    heldX87Control = x87Control();
+    heldMxcsr = mxcsr();
+    setX87Control(static_cast<unsigned short>(heldX87Control | 0x3F));
+    setMxcsr((heldMxcsr | 0x1F80) & ~0x3Fu);
 }
 
-TrapsHeld::~TrapsHeld() {
-    unsigned short control;
-    unsigned csr;
-    std::memcpy(&control, saved_, sizeof control);
-    std::memcpy(&csr, saved_ + 4, sizeof csr);
-    setX87Control(control);  // also clears what the conversion raised
-    setMxcsr(csr & ~0x3Fu);
+void releaseTraps() {
+    setX87Control(heldX87Control);  // also clears what the conversion raised
+    setMxcsr(heldMxcsr & ~0x3Fu);
 }
 
 }  // namespace textio::os

@@ -1,33 +1,29 @@
 // Blocks and records of standard input.
 #include "reading/input_source.h"
 
-#include <cstddef>
+#include "errors/run_time_error.h"
 
-#include "lifetime/lifetime.h"
-#include "units/units.h"
-
-namespace textio::input {
+namespace textio {
 namespace {
 
 constexpr unsigned char LF = '\n';
 constexpr unsigned char CR = '\r';
 constexpr unsigned char CTRL_Z = 0x1A;
 
-unsigned char buffer[CONSOLE_BUFFER_SIZE + 1];  // room for an appended LF
-std::size_t position = 0;
-std::size_t valid = 0;
-
-[[noreturn]] void fail(int number) { raiseRunTimeError(number, STATEMENT_READ, "CON"); }
+[[noreturn]] void fail(const Connection& console, ErrorNumber number) {
+    raiseRunTimeError(number, STATEMENT_READ, console.name());
+}
 
 bool fromDevice() { return os::isCharacterDevice(os::StdStream::Input); }
 
 // One read on a character device gives one typed line. From a file or a
 // pipe the block is filled until it holds a line end, 132 bytes or the
 // end of the input, so that a writer's chunking never splits a record.
-std::size_t readBlock() {
+std::size_t readBlock(Connection& console) {
+    unsigned char* buffer = console.input.bytes;
     char* bytes = reinterpret_cast<char*>(buffer);
     long got = os::readInput(bytes, CONSOLE_BUFFER_SIZE);
-    if (got < 0) fail(6500);
+    if (got < 0) fail(console, CANNOT_READ_INPUT);
     std::size_t n = static_cast<std::size_t>(got);
     if (!fromDevice()) {
         while (n > 0 && n < CONSOLE_BUFFER_SIZE && buffer[n - 1] != LF) {
@@ -39,43 +35,45 @@ std::size_t readBlock() {
     return n;
 }
 
-void nextBlock() {
-    std::size_t n = readBlock();
-    if (n == 0) fail(6501);
-    valid = n;
-    if (n < CONSOLE_BUFFER_SIZE && buffer[n - 1] != LF) buffer[valid++] = LF;
-    if (fromDevice() && n == CONSOLE_BUFFER_SIZE && buffer[n - 1] != LF) fail(6407);
+void nextBlock(Connection& console) {
+    InputBlock& block = console.input;
+    std::size_t n = readBlock(console);
+    if (n == 0) fail(console, END_OF_INPUT);
+    block.valid = n;
+    if (n < CONSOLE_BUFFER_SIZE && block.bytes[n - 1] != LF) block.bytes[block.valid++] = LF;
+    if (fromDevice() && n == CONSOLE_BUFFER_SIZE && block.bytes[n - 1] != LF) fail(console, INPUT_LINE_TOO_LONG);
     // A console line ending in Ctrl+Z, CR, LF marks the end of input.
-    if (n >= 3 && buffer[n - 3] == CTRL_Z) fail(6501);
-    position = 0;
+    if (n >= 3 && block.bytes[n - 3] == CTRL_Z) fail(console, END_OF_INPUT);
+    block.position = 0;
 }
 
-void skipThroughLineFeed() {
-    while (take() != LF) {
+void skipThroughLineFeed(Connection& console) {
+    while (takeInputByte(console) != LF) {
     }
 }
 
 }  // namespace
 
-unsigned char take() {
-    if (position == valid) nextBlock();
-    return buffer[position++];
+unsigned char takeInputByte(Connection& console) {
+    InputBlock& block = console.input;
+    if (block.position == block.valid) nextBlock(console);
+    return block.bytes[block.position++];
 }
 
-void endRecord(unsigned char terminator) {
+void skipPastRecordEnd(Connection& console, unsigned char terminator) {
     if (fromDevice())
-        discardBuffer();
+        discardInputBlock(console);
     else if (terminator == CR)
-        skipThroughLineFeed();
+        skipThroughLineFeed(console);
 }
 
-void skipRestOfRecord() {
+void skipRestOfRecord(Connection& console) {
     if (fromDevice())
-        discardBuffer();
+        discardInputBlock(console);
     else
-        skipThroughLineFeed();
+        skipThroughLineFeed(console);
 }
 
-void discardBuffer() { position = valid = 0; }
+void discardInputBlock(Connection& console) { console.input.position = console.input.valid = 0; }
 
-}  // namespace textio::input
+}  // namespace textio

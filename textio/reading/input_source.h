@@ -1,22 +1,25 @@
-// Standard input as the reader sees it: blocks of at most 132 bytes, and
-// records that end at a CR or LF.
+// Standard input as the reader sees it: blocks of at most 132 bytes in the
+// console input unit's block, and records that end at a CR or LF.
 #pragma once
 
-namespace textio::input {
+#include "units/connection.h"
+
+namespace textio {
 
 // The next byte of standard input, reading a new block when the current
-// one is used up. Raises 6500, 6501 or 6407 as a read demands.
-unsigned char take();
+// one is used up. Raises CANNOT_READ_INPUT, END_OF_INPUT or
+// INPUT_LINE_TOO_LONG as a read demands.
+unsigned char takeInputByte(Connection& console);
 
 // The record ended at `terminator` (CR or LF), just taken. On a character
 // device the rest of the block goes; from a file or pipe everything up to
 // and including the next LF.
-void endRecord(unsigned char terminator);
+void skipPastRecordEnd(Connection& console, unsigned char terminator);
 
 // Skips the rest of the current record, at the end of a statement.
-void skipRestOfRecord();
+void skipRestOfRecord(Connection& console);
 
-// Forgets what the buffer holds.
-void discardBuffer();
+// Forgets what the block holds.
+void discardInputBlock(Connection& console);
 
-}  // namespace textio::input
+}  // namespace textio

@@ -1,108 +1,91 @@
-// List-directed input statements: values separated by blanks, tabs,
-// commas or record ends, with null values, repeat counts r*value and a
-// slash that ends the statement.
-#include <cstdint>
+// The value scanner of list-directed input.
+#include "reading/list_reader.h"
 
-#include "lifetime/lifetime.h"
+#include "errors/run_time_error.h"
 #include "output/record_output.h"
 #include "reading/input_source.h"
-#include "reading/value_text.h"
-#include "textio.h"
-#include "units/units.h"
 
 namespace textio {
 namespace {
 
-enum class Separator { BLANK, COMMA, SLASH };
-enum class Form { PLAIN, PARENTHESISED, QUOTED };
-
-// The state of the input statement under way, set afresh by its first
-// transfer.
-struct Statement {
-    bool opened = false;
-    Separator lastSeparator = Separator::COMMA;
-    std::uint32_t pendingRepeats = 0;
-    ValueText text;  // of the value scanned last, which repeats use again
-    Form form = Form::PLAIN;
-    bool countRead = false;
-    bool endedByRecordEnd = false;
-};
-
-Statement statement;
-
-[[noreturn]] void fail(int number) { raiseRunTimeError(number, STATEMENT_READ, "CON"); }
+[[noreturn]] void fail(const ReadStatement& statement, ErrorNumber number) {
+    raiseRunTimeError(number, STATEMENT_READ, statement.console->name());
+}
 
 bool isRecordEnd(unsigned char c) { return c == '\r' || c == '\n'; }
 
-void endRecord(unsigned char terminator) {
-    input::endRecord(terminator);
-    onConsoleReadEnd();
+unsigned char take(ReadStatement& statement) { return takeInputByte(*statement.console); }
+
+// A record end met while scanning: its line is no longer open.
+void endRecordAt(ReadStatement& statement, unsigned char terminator) {
+    skipPastRecordEnd(*statement.console, terminator);
+    if (statement.shared) onConsoleReadEnd(*statement.console);
 }
 
-void startStatement() {
-    Connection* console = findConnection(UNIT_CONSOLE_IN, Direction::Input);
-    setStatementUnderWay(STATEMENT_READ, console->name());
-    statement = Statement{};
+// The first transfer: a prompt left open on the shared console is ended,
+// and so the user types on the next line.
+void prepareConsole(ReadStatement& statement) {
+    setStatementUnderWay(STATEMENT_READ, statement.console->name());
     statement.opened = true;
-    if (onConsoleReadStart()) input::discardBuffer();
+    if (statement.shared && onConsoleReadStart(*statement.console)) discardInputBlock(*statement.console);
 }
 
 // What follows a closing quotation mark ends the value as its separator.
-void endQuoted(unsigned char c) {
+void endQuoted(ReadStatement& statement, unsigned char c) {
     if (isRecordEnd(c)) {
-        endRecord(c);
+        endRecordAt(statement, c);
         statement.endedByRecordEnd = true;
     }
     statement.lastSeparator = c == ',' ? Separator::COMMA : c == '/' ? Separator::SLASH : Separator::BLANK;
 }
 
-void scanQuoted(unsigned char quote) {
+void scanQuoted(ReadStatement& statement, unsigned char quote) {
     for (;;) {
-        unsigned char c = input::take();
+        unsigned char c = take(statement);
         if (isRecordEnd(c)) {
-            endRecord(c);  // a quoted value goes on over records
+            endRecordAt(statement, c);  // a quoted value goes on over records
         } else if (c != quote) {
             statement.text.add(static_cast<char>(c));
         } else {
-            unsigned char next = input::take();
-            if (next != quote) return endQuoted(next);
+            unsigned char next = take(statement);
+            if (next != quote) return endQuoted(statement, next);
             statement.text.add(static_cast<char>(quote));
         }
     }
 }
 
-void readRepeatCount() {
-    if (statement.countRead) fail(6503);
+void readRepeatCount(ReadStatement& statement) {
+    if (statement.countRead) fail(statement, SECOND_REPEAT_COUNT);
     std::int32_t count = 0;
-    if (statement.text.tooLong()) fail(6101);
-    if (int error = convertInteger(statement.text.view(), count)) fail(error);
-    if (count < 1) fail(6502);
+    if (statement.text.tooLong()) fail(statement, INVALID_INTEGER);
+    if (ErrorNumber error = convertInteger(statement.text.view(), count)) fail(statement, error);
+    if (count < 1) fail(statement, REPEAT_COUNT_BELOW_ONE);
     statement.pendingRepeats = static_cast<std::uint32_t>(count) - 1;
     statement.countRead = true;
     statement.text.clear();
 }
 
 // Scans the next value into the statement's text and form.
-void scanValue() {
+void scanValue(ReadStatement& statement) {
     ValueText& text = statement.text;
     text.clear();
-    statement.form = Form::PLAIN;
+    statement.form = ValueForm::PLAIN;
     statement.countRead = false;
     statement.endedByRecordEnd = false;
     const bool& counted = statement.countRead;
-    Form& form = statement.form;
+    ValueForm& form = statement.form;
 
     for (;;) {
-        unsigned char c = input::take();
+        unsigned char c = take(statement);
         if (isRecordEnd(c)) {
-            endRecord(c);
+            endRecordAt(statement, c);
             if (!text.empty() || counted) statement.endedByRecordEnd = true;
             c = ' ';
         }
         switch (c) {
         case ' ':
         case '\t':
-            if ((text.empty() && !counted) || form == Form::PARENTHESISED) {
+            if ((text.empty() && !counted) || form == ValueForm::PARENTHESISED) {
                 statement.endedByRecordEnd = false;
                 continue;
             }
@@ -110,26 +93,26 @@ void scanValue() {
             return;
         case '(':
             if (!text.empty()) break;
-            form = Form::PARENTHESISED;
+            form = ValueForm::PARENTHESISED;
             continue;
         case ')':
-            if (form != Form::PARENTHESISED) break;
+            if (form != ValueForm::PARENTHESISED) break;
             statement.lastSeparator = Separator::BLANK;
             return;
         case '\'':
         case '"':
             if (!text.empty()) break;
-            form = Form::QUOTED;
-            return scanQuoted(c);
+            form = ValueForm::QUOTED;
+            return scanQuoted(statement, c);
         case '*':
-            readRepeatCount();
+            readRepeatCount(statement);
             continue;
         case ',':
-            if (text.empty() && !counted && statement.lastSeparator == Separator::BLANK && form == Form::PLAIN) {
+            if (text.empty() && !counted && statement.lastSeparator == Separator::BLANK && form == ValueForm::PLAIN) {
                 statement.lastSeparator = Separator::COMMA;
                 continue;
             }
-            if (form == Form::PARENTHESISED) break;
+            if (form == ValueForm::PARENTHESISED) break;
             statement.lastSeparator = Separator::COMMA;
             return;
         case '/':
@@ -144,50 +127,49 @@ void scanValue() {
 
 // Finds the value for the next variable: a repeat, nothing after a slash,
 // or a newly scanned value. Returns false for a null value.
-bool nextValue() {
-    if (!statement.opened) startStatement();
+bool nextValue(ReadStatement& statement) {
+    if (!statement.opened) prepareConsole(statement);
     if (statement.pendingRepeats > 0) {
         --statement.pendingRepeats;
     } else if (statement.lastSeparator == Separator::SLASH) {
         return false;
     } else {
-        scanValue();
+        scanValue(statement);
     }
     if (statement.text.empty()) return false;
-    if (statement.form != Form::PLAIN) fail(6504);
+    if (statement.form != ValueForm::PLAIN) fail(statement, NOT_A_NUMBER_FORM);
     return true;
 }
 
 }  // namespace
-}  // namespace textio
 
-using namespace textio;
-
-void beginRead(std::int32_t unit) {
-    // Input comes from the console only; numbered units are for output.
-    if (unit != UNIT_CONSOLE_IN) raiseRunTimeError(6314, STATEMENT_NONE);
-    statement = Statement{};
+void beginReading(ReadStatement& statement, Connection& console, bool shared) {
+    statement = ReadStatement{};
+    statement.console = &console;
+    statement.shared = shared;
 }
 
-void getInteger(std::int32_t& variable) {
-    if (!nextValue()) return;
-    if (statement.text.tooLong()) fail(6101);
+void readInteger(ReadStatement& statement, std::int32_t& variable) {
+    if (!nextValue(statement)) return;
+    if (statement.text.tooLong()) fail(statement, INVALID_INTEGER);
     std::int32_t value = 0;
-    if (int error = convertInteger(statement.text.view(), value)) fail(error);
+    if (ErrorNumber error = convertInteger(statement.text.view(), value)) fail(statement, error);
     variable = value;
 }
 
-void getReal(float& variable) {
-    if (!nextValue()) return;
-    if (statement.text.tooLong()) fail(6103);
+void readReal(ReadStatement& statement, float& variable) {
+    if (!nextValue(statement)) return;
+    if (statement.text.tooLong()) fail(statement, INVALID_REAL);
     float value = 0;
-    if (int error = convertReal(statement.text.view(), value)) fail(error);
+    if (ErrorNumber error = convertReal(statement.text.view(), value)) fail(statement, error);
     variable = value;
 }
 
-void endRead() {
-    if (!statement.endedByRecordEnd) input::skipRestOfRecord();
-    onConsoleReadEnd();
-    statement = Statement{};
+void endReading(ReadStatement& statement) {
+    if (!statement.endedByRecordEnd) skipRestOfRecord(*statement.console);
+    if (statement.shared) onConsoleReadEnd(*statement.console);
+    statement.opened = false;
     setStatementUnderWay(STATEMENT_NONE, {});
 }
+
+}  // namespace textio

@@ -77,9 +77,9 @@ bool beyondRange(const RealPrefix& number) {
 
 }  // namespace
 
-int convertReal(std::string_view text, float& value) {
+ErrorNumber convertReal(std::string_view text, float& value) {
     RealPrefix number;
-    if (!readPrefix(text, number)) return 6103;
+    if (!readPrefix(text, number)) return INVALID_REAL;
 
     std::string plain;
     plain.reserve(text.size() + 4);
@@ -91,13 +91,13 @@ int convertReal(std::string_view text, float& value) {
     double wide = 0;
     std::errc error = std::from_chars(plain.data(), plain.data() + plain.size(), wide).ec;
     if (error == std::errc::result_out_of_range) {
-        if (beyondRange(number)) return 6102;
+        if (beyondRange(number)) return REAL_OUT_OF_RANGE;
         wide = number.negative ? -0.0 : 0.0;
     }
-    if (number.length != text.size()) return 6103;
-    if (wide > SINGLE_LIMIT || wide < -SINGLE_LIMIT) return 6104;
+    if (number.length != text.size()) return INVALID_REAL;
+    if (wide > SINGLE_LIMIT || wide < -SINGLE_LIMIT) return REAL_BEYOND_SINGLE;
     value = static_cast<float>(wide);
-    return 0;
+    return NO_RUN_TIME_ERROR;
 }
 
 }  // namespace textio

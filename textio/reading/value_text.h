@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "errors/error_numbers.h"
+
 namespace textio {
 
 // Holds up to MAX_VALUE_TEXT characters; a longer value is remembered as
@@ -33,8 +35,9 @@ private:
     bool tooLong_ = false;
 };
 
-// Each returns 0 and stores the value, or returns the error number.
-int convertInteger(std::string_view text, std::int32_t& value);
-int convertReal(std::string_view text, float& value);
+// Each stores the value and returns NO_RUN_TIME_ERROR, or returns the
+// error number and leaves `value` as it was.
+ErrorNumber convertInteger(std::string_view text, std::int32_t& value);
+ErrorNumber convertReal(std::string_view text, float& value);
 
 }  // namespace textio

@@ -1,17 +1,19 @@
-// The unit table, the console units, connecting and closing file units.
+// The console units, the unit table, connecting and closing file units.
 #include "units/units.h"
 
 #include <cstring>
 
-#include "lifetime/lifetime.h"
-#include "output/record_output.h"
+#include "errors/run_time_error.h"
 #include "textio.h"
+#include "units/file_output.h"
 
 namespace textio {
-
-bool consoleShared = false;
-
 namespace {
+
+// The console output side and the console input side; when the console
+// is shared, both designations use the first.
+Connection consoleUnits[2];
+bool shared = false;
 
 struct TableEntry {
     bool used = false;
@@ -20,10 +22,11 @@ struct TableEntry {
 
 TableEntry unitTable[MAX_NUMBERED_UNITS];
 
-Connection consoleOutput;
-Connection consoleInput;
+constexpr std::int32_t LOWEST_UNIT = -32767;
+constexpr std::int32_t HIGHEST_UNIT = 32767;
 
-void nameConsole(Connection& console) {
+void makeConsole(Connection& console) {
+    console = Connection{};
     std::memcpy(console.nameBytes, "CON", 3);
     console.nameLength = 3;
     console.recordMode = CARRIAGE_CONTROL_FIRST_CHAR;
@@ -42,16 +45,16 @@ std::string_view takeName(const char* name, std::int32_t length) {
     return taken;
 }
 
-int openErrorOf(os::OpenFailure failure) {
+ErrorNumber openErrorOf(os::OpenFailure failure) {
     switch (failure) {
-    case os::OpenFailure::NotFound: return 6416;
-    case os::OpenFailure::AccessDenied: return 6414;
-    case os::OpenFailure::AlreadyExists: return 6415;
-    case os::OpenFailure::TooManyOpen: return 6417;
+    case os::OpenFailure::NotFound: return FILE_NOT_FOUND;
+    case os::OpenFailure::AccessDenied: return OPEN_ACCESS_DENIED;
+    case os::OpenFailure::AlreadyExists: return FILE_ALREADY_EXISTS;
+    case os::OpenFailure::TooManyOpen: return TOO_MANY_OPEN_FILES;
     case os::OpenFailure::Invalid:
     case os::OpenFailure::None: break;
     }
-    return 6412;
+    return CANNOT_OPEN;
 }
 
 TableEntry* entryOf(std::int32_t unit) {
@@ -60,65 +63,59 @@ TableEntry* entryOf(std::int32_t unit) {
     return nullptr;
 }
 
+// Opens what exists and creates what does not, trying read and write,
+// then read only, then write only; the decision holds for all three
+// attempts, so an existing file is never replaced.
+os::FileHandle openOrCreate(const char* path, std::string_view fileName, bool& created) {
+    created = !os::nameExists(path);
+    constexpr os::Access ATTEMPTS[] = {os::Access::ReadWrite, os::Access::ReadOnly, os::Access::WriteOnly};
+    os::FileHandle file = -1;
+    os::OpenFailure failure = os::OpenFailure::None;
+    for (os::Access attempt : ATTEMPTS) {
+        failure = os::openFile(path, created, attempt, file);
+        if (failure == os::OpenFailure::None) return file;
+    }
+    raiseRunTimeError(openErrorOf(failure), STATEMENT_OPEN, fileName);
+}
+
+void closeUnit(TableEntry& entry) {
+    Connection& connection = entry.connection;
+    flushOutput(connection);
+    os::closeFile(connection.output.file);
+    entry.used = false;
+}
+
 }  // namespace
 
 void setUpConsoleUnits() {
-    consoleShared = os::isCharacterDevice(os::StdStream::Input) && os::isCharacterDevice(os::StdStream::Output);
-    nameConsole(consoleOutput);
-    nameConsole(consoleInput);
+    shared = os::isCharacterDevice(os::StdStream::Input) && os::isCharacterDevice(os::StdStream::Output);
+    for (Connection& console : consoleUnits) makeConsole(console);
+    for (TableEntry& entry : unitTable) entry.used = false;
 }
 
+bool consoleShared() { return shared; }
+
 bool isValidUnit(std::int32_t unit, Direction direction) {
-    if (unit >= -32767 && unit <= 32767) return true;
+    if (unit >= LOWEST_UNIT && unit <= HIGHEST_UNIT) return true;
     return unit == (direction == Direction::Output ? UNIT_CONSOLE_OUT : UNIT_CONSOLE_IN);
 }
 
 Connection* findConnection(std::int32_t unit, Direction direction) {
-    if (unit == UNIT_CONSOLE_OUT && direction == Direction::Output) return &consoleOutput;
-    if (unit == UNIT_CONSOLE_IN && direction == Direction::Input) return &consoleInput;
+    if (unit == UNIT_CONSOLE_OUT && direction == Direction::Output) return &consoleUnits[0];
+    if (unit == UNIT_CONSOLE_IN && direction == Direction::Input) return &consoleUnits[shared ? 0 : 1];
     TableEntry* entry = entryOf(unit);
     return entry ? &entry->connection : nullptr;
 }
 
-void closeUnit(std::int32_t unit) {
-    TableEntry* entry = entryOf(unit);
-    if (!entry) return;
-    Connection& connection = entry->connection;
-    if (connection.outputStarted) flushOutput(connection);
-    os::closeFile(connection.file);
-    entry->used = false;
-}
-
-void closeAllUnits() {
-    for (TableEntry& entry : unitTable)
-        if (entry.used) closeUnit(entry.connection.unit);
-}
-
-}  // namespace textio
-
-int openUnit(std::int32_t unit, const char* name, std::int32_t length) {
-    using namespace textio;
+void connectFile(std::int32_t unit, const char* name, std::int32_t length) {
     std::string_view fileName = takeName(name, length);
     char path[MAX_FILE_NAME + 1];
     fileName.copy(path, fileName.size());
     path[fileName.size()] = '\0';
     setStatementUnderWay(STATEMENT_OPEN, fileName);
 
-    // Open what exists, create what does not; the decision holds for all
-    // three attempts, so an existing file is never replaced.
-    bool createNew = !os::nameExists(path);
-    constexpr os::Access ATTEMPTS[] = {os::Access::ReadWrite, os::Access::ReadOnly, os::Access::WriteOnly};
-    os::FileHandle file = -1;
-    os::OpenFailure failure = os::OpenFailure::None;
-    os::Access access = os::Access::ReadWrite;
-    for (os::Access attempt : ATTEMPTS) {
-        failure = os::openFile(path, createNew, attempt, file);
-        if (failure == os::OpenFailure::None) {
-            access = attempt;
-            break;
-        }
-    }
-    if (failure != os::OpenFailure::None) raiseRunTimeError(openErrorOf(failure), STATEMENT_OPEN, fileName);
+    bool created = false;
+    os::FileHandle file = openOrCreate(path, fileName, created);
 
     TableEntry* free = nullptr;
     for (TableEntry& entry : unitTable)
@@ -128,21 +125,25 @@ int openUnit(std::int32_t unit, const char* name, std::int32_t length) {
         }
     if (!free) {
         os::closeFile(file);
-        raiseRunTimeError(6418, STATEMENT_OPEN, fileName);
+        raiseRunTimeError(TOO_MANY_UNITS, STATEMENT_OPEN, fileName);
     }
 
     Connection& connection = free->connection;
     connection = Connection{};
-    connection.isFile = true;
     connection.unit = unit;
     fileName.copy(connection.nameBytes, fileName.size());
     connection.nameLength = fileName.size();
     connection.recordMode = CARRIAGE_CONTROL_PLAIN;
-    connection.file = file;
-    connection.access = access;
-    connection.created = createNew;
-    connection.outputStarted = createNew;
+    connection.output.file = file;
+    // A new file is empty: there is nothing to cut before its first record.
+    connection.output.outputStarted = created;
     free->used = true;
     setStatementUnderWay(STATEMENT_NONE, {});
-    return 0;
 }
+
+void closeAllUnits() {
+    for (TableEntry& entry : unitTable)
+        if (entry.used) closeUnit(entry);
+}
+
+}  // namespace textio

@@ -1,58 +1,39 @@
-// Units and their connections to the console and to files.
+// Units: the console units and the table of numbered units connected to
+// files.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "units/connection.h"
 
 namespace textio {
 
 constexpr int MAX_NUMBERED_UNITS = 61;
-constexpr std::size_t MAX_FILE_NAME = 259;
-constexpr std::size_t FILE_BLOCK_SIZE = 1024;
-constexpr std::size_t CONSOLE_BUFFER_SIZE = 132;
-
-enum RecordMode {
-    CARRIAGE_CONTROL_FIRST_CHAR,  // the console: first character is line control
-    CARRIAGE_CONTROL_PLAIN,       // files: every character, then CR LF
-};
 
 enum class Direction { Output, Input };
 
-// What ties a unit to the console or to a file.
-struct Connection {
-    bool isFile = false;
-    std::int32_t unit = 0;
-    char nameBytes[MAX_FILE_NAME + 1] = {};
-    std::size_t nameLength = 0;
-    RecordMode recordMode = CARRIAGE_CONTROL_FIRST_CHAR;
-
-    // File units only.
-    os::FileHandle file = -1;
-    os::Access access = os::Access::ReadWrite;
-    bool created = false;
-    bool outputStarted = false;     // the file has been positioned for writing
-    std::uint64_t position = 0;     // file offset of the output block's first byte
-    char block[FILE_BLOCK_SIZE];    // output waiting to be written
-    std::size_t waiting = 0;
-
-    std::string_view name() const { return {nameBytes, nameLength}; }
-};
-
-// One shared console unit when standard input and output are both
-// character devices, else separate console input and output units.
-extern bool consoleShared;
-
+// Makes the console units from what standard input and output are: one
+// shared console unit when both are character devices, else a console
+// input unit and a console output unit. No numbered unit is connected.
 void setUpConsoleUnits();
 
-// The connection a statement uses, or null for an unconnected unit.
-Connection* findConnection(std::int32_t unit, Direction direction);
+// Whether input and output statements on the console share one unit.
+bool consoleShared();
 
+// Whether a statement in that direction may name the unit.
 bool isValidUnit(std::int32_t unit, Direction direction);
 
-void closeUnit(std::int32_t unit);
+// The connection a statement uses: the console side for the console
+// designations, else the unit table's entry; null for an unconnected unit.
+Connection* findConnection(std::int32_t unit, Direction direction);
+
+// Connects a numbered unit to the named file, opened if it exists and
+// created empty if it does not. Raises the OPEN errors.
+void connectFile(std::int32_t unit, const char* name, std::int32_t length);
+
+// Writes what waits in each connected file unit's block and closes it, in
+// table order. Raises the CLOSE errors.
 void closeAllUnits();
 
 }  // namespace textio

@@ -1,6 +1,6 @@
 // The process entry: the library starts the run, calls the program's main
 // routine and ends the run with its result.
-#include "lifetime/lifetime.h"
+#include "statements/program.h"
 #include "textio.h"
 
 int main() {

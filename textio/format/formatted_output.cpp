@@ -1,20 +1,15 @@
-// Formatted output statements: the format is compiled when the statement
-// begins and walked against the items when it ends.
+// The walk of a compiled format against the items of a statement.
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <string>
 
-#include "format/compiled_format.h"
+#include "errors/run_time_error.h"
 #include "format/f_editing.h"
-#include "format/format_statement.h"
-#include "lifetime/lifetime.h"
+#include "format/formatted_output.h"
 #include "output/record_output.h"
 
 namespace textio {
 namespace {
-
-CompiledFormat format;
 
 // The longest record a formatted statement builds; a longer one could not
 // be held, as when memory runs out.
@@ -22,13 +17,15 @@ constexpr std::int64_t MAX_RECORD_LENGTH = std::int64_t{1} << 24;
 
 class Walk {
 public:
-    Walk(Connection& connection, const OutputStatement& statement)
-        : connection_(connection), statement_(statement) {}
+    Walk(Connection& connection, const CompiledFormat& format, const OutputItems& items)
+        : connection_(connection), format_(format), items_(items) {}
 
     void run() {
-        for (const OutputItem& item : statement_.items) {
+        for (const OutputItem& item : items_.items) {
             const FormatEntry* descriptor = advance(true);
-            if (!descriptor) fail(item.kind == OutputItem::CHARACTER ? 6205 : item.kind == OutputItem::REAL ? 6206 : 6207);
+            if (!descriptor) fail(item.kind == OutputItem::CHARACTER ? CHARACTER_ITEM_NEEDS_A
+                                    : item.kind == OutputItem::REAL    ? REAL_ITEM_NEEDS_F
+                                                                       : INTEGER_ITEM_NEEDS_DESCRIPTOR);
             edit(item, *descriptor);
         }
         advance(false);
@@ -42,19 +39,20 @@ private:
     };
 
     Connection& connection_;
-    const OutputStatement& statement_;
+    const CompiledFormat& format_;
+    const OutputItems& items_;
     std::string record_;
     std::int64_t pending_ = 0;  // blanks owed before the next character
     std::size_t at_ = 0;        // the entry the walk stands on
     std::int32_t servedHere_ = 0;  // items the current descriptor has served
     std::vector<OpenGroup> groups_;
 
-    [[noreturn]] void fail(int number) { raiseRunTimeError(number, STATEMENT_WRITE, connection_.name()); }
+    [[noreturn]] void fail(ErrorNumber number) { raiseRunTimeError(number, STATEMENT_WRITE, connection_.name()); }
 
     void write(std::string_view characters) {
         if (static_cast<std::int64_t>(record_.size()) + pending_ + static_cast<std::int64_t>(characters.size()) >
             MAX_RECORD_LENGTH)
-            fail(6700);
+            fail(OUT_OF_MEMORY);
         record_.append(static_cast<std::size_t>(pending_), ' ');
         pending_ = 0;
         record_.append(characters);
@@ -65,7 +63,7 @@ private:
     // end entry instead of reverting. Null: the end, without a descriptor.
     const FormatEntry* advance(bool itemWaiting) {
         for (;;) {
-            const FormatEntry& entry = format[at_];
+            const FormatEntry& entry = format_[at_];
             switch (entry.kind) {
             case FormatEntry::LITERAL:
                 write(entry.text);
@@ -104,7 +102,7 @@ private:
     }
 
     void editA(std::string_view characters, std::int32_t width) {
-        if (width > MAX_RECORD_LENGTH) fail(6700);
+        if (width > MAX_RECORD_LENGTH) fail(OUT_OF_MEMORY);
         if (width == 0 || characters.size() == static_cast<std::size_t>(width)) return write(characters);
         if (characters.size() > static_cast<std::size_t>(width)) return write(characters.substr(0, static_cast<std::size_t>(width)));
         pending_ += width - static_cast<std::int64_t>(characters.size());
@@ -114,13 +112,13 @@ private:
     void edit(const OutputItem& item, const FormatEntry& descriptor) {
         ++servedHere_;
         if (descriptor.kind == FormatEntry::F_EDIT) {
-            if (item.kind != OutputItem::REAL) fail(item.kind == OutputItem::CHARACTER ? 6205 : 6207);
-            if (descriptor.width > MAX_RECORD_LENGTH) fail(6700);
+            if (item.kind != OutputItem::REAL) fail(item.kind == OutputItem::CHARACTER ? CHARACTER_ITEM_NEEDS_A : INTEGER_ITEM_NEEDS_DESCRIPTOR);
+            if (descriptor.width > MAX_RECORD_LENGTH) fail(OUT_OF_MEMORY);
             EditedField field = editF(item.real, descriptor.width, descriptor.decimals);
             pending_ += field.blanks;
             return write(field.characters);
         }
-        if (item.kind == OutputItem::CHARACTER) return editA(statement_.textOf(item), descriptor.width);
+        if (item.kind == OutputItem::CHARACTER) return editA(items_.textOf(item), descriptor.width);
         // A real or an integer under A: its four bytes, least significant first.
         std::uint32_t bits = item.kind == OutputItem::REAL ? std::bit_cast<std::uint32_t>(item.real)
                                                            : static_cast<std::uint32_t>(item.integer);
@@ -132,15 +130,8 @@ private:
 
 }  // namespace
 
-void compileFormat(const char* formatText, std::int32_t formatLength) {
-    std::size_t length = formatLength == -1 ? std::strlen(formatText)
-                                            : static_cast<std::size_t>(formatLength > 0 ? formatLength : 0);
-    format = compile(formatText, length);
-}
-
-void writeFormatted(Connection& connection, const OutputStatement& statement) {
-    Walk(connection, statement).run();
-    format.clear();
+void writeFormatted(Connection& connection, const CompiledFormat& format, const OutputItems& items) {
+    Walk(connection, format, items).run();
 }
 
 }  // namespace textio

@@ -1,21 +1,14 @@
-// Process entry, end of program, the run-time error report and the
-// floating-point trap.
-#include "lifetime/lifetime.h"
+// The run-time error report and the floating-point trap.
+#include "errors/run_time_error.h"
 
 #include <charconv>
 #include <cstring>
-#include <new>
-
-#include "output/record_output.h"
-#include "textio.h"
-#include "units/units.h"
 
 namespace textio {
-
-bool endingInProgress = false;
-
 namespace {
 
+EndOfRun endOfRun = nullptr;
+bool endingInProgress = false;
 StatementKind kindUnderWay = STATEMENT_NONE;
 std::string_view unitUnderWay;
 
@@ -51,10 +44,10 @@ std::string_view headingOf(StatementKind kind) {
     return {};
 }
 
-[[noreturn]] void writeReportAndEnd(int number, StatementKind kind, std::string_view unitName,
+[[noreturn]] void writeReportAndEnd(ErrorNumber number, StatementKind kind, std::string_view unitName,
                                     std::string_view message) {
     char digits[12];
-    char* digitsEnd = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    char* digitsEnd = std::to_chars(digits, digits + sizeof digits, static_cast<int>(number)).ptr;
 
     Report report;
     report.add(CRLF);
@@ -75,46 +68,42 @@ std::string_view headingOf(StatementKind kind) {
 
     // An error while the run is already ending abandons the rest of the
     // ending. The run failed, so the exit status says so.
-    if (endingInProgress) os::exitProcess(1);
-    endProgram(1);
+    if (endingInProgress || !endOfRun) os::exitProcess(1);
+    endOfRun(1);
+    os::exitProcess(1);
 }
-
-void onOutOfMemory() { raiseRunTimeError(6700, kindUnderWay, unitUnderWay); }
 
 }  // namespace
 
-void startProgram() {
-    os::startProcess(onFloatingPointTrap);
-    setUpConsoleUnits();
-    std::set_new_handler(onOutOfMemory);
+void prepareReports(EndOfRun end) {
+    endOfRun = end;
+    endingInProgress = false;
+    setStatementUnderWay(STATEMENT_NONE, {});
 }
+
+void markEndingInProgress() { endingInProgress = true; }
 
 void setStatementUnderWay(StatementKind kind, std::string_view unitName) {
     kindUnderWay = kind;
     unitUnderWay = unitName;
 }
 
-void raiseRunTimeError(int number, StatementKind kind, std::string_view unitName) {
+void raiseInStatementUnderWay(ErrorNumber number) { raiseRunTimeError(number, kindUnderWay, unitUnderWay); }
+
+void raiseRunTimeError(ErrorNumber number, StatementKind kind, std::string_view unitName) {
     writeReportAndEnd(number, kind, unitName, messageFor(number));
 }
 
 void onFloatingPointTrap(os::FpCondition condition) {
     switch (condition) {
     case os::FpCondition::Invalid:
-        writeReportAndEnd(6101, STATEMENT_MATH, {}, "floating-point error: invalid");
+        writeReportAndEnd(TRAP_INVALID, STATEMENT_MATH, {}, "floating-point error: invalid");
     case os::FpCondition::DivideByZero:
-        writeReportAndEnd(6103, STATEMENT_MATH, {}, "floating-point error: divide by zero");
+        writeReportAndEnd(TRAP_DIVIDE_BY_ZERO, STATEMENT_MATH, {}, "floating-point error: divide by zero");
     case os::FpCondition::Overflow:
         break;
     }
-    writeReportAndEnd(6104, STATEMENT_MATH, {}, "floating-point error: overflow");
-}
-
-void endProgram(int status) {
-    endingInProgress = true;
-    closeAllUnits();
-    finishConsoleLine();
-    os::exitProcess(status);
+    writeReportAndEnd(TRAP_OVERFLOW, STATEMENT_MATH, {}, "floating-point error: overflow");
 }
 
 }  // namespace textio

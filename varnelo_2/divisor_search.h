@@ -18,9 +18,9 @@
 // more than a step or two (q > i, below sqrt(n)) a division is cheaper.
 // A candidate that is not the successor of the previous one is divided
 // afresh, so the answer is exact in any order.
-class DivisorTest {
+class DivisorSearch {
 public:
-    explicit DivisorTest(std::int32_t n) : n_(n) {}
+    explicit DivisorSearch(std::int32_t n) : n_(n) {}
 
     // For 1 <= i <= n.
     bool qualifies(std::int32_t i) {

@@ -1,0 +1,16 @@
+// Formatted output: the records of a statement laid out by its compiled
+// format.
+#pragma once
+
+#include "format/compiled_format.h"
+#include "output/output_items.h"
+#include "units/connection.h"
+
+namespace textio {
+
+// Walks the compiled format against the items, handing each finished
+// record to writeRecord. Raises the errors of the walk and the
+// compilation error the walk reaches.
+void writeFormatted(Connection& connection, const CompiledFormat& format, const OutputItems& items);
+
+}  // namespace textio

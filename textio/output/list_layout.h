@@ -1,0 +1,12 @@
+// The list-directed layout of an output statement.
+#pragma once
+
+#include "output/output_items.h"
+#include "units/connection.h"
+
+namespace textio {
+
+// Lays the items out as list-directed records, each handed to writeRecord.
+void writeListDirected(Connection& connection, const OutputItems& items);
+
+}  // namespace textio

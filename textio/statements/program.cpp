@@ -1,0 +1,32 @@
+// The start and the end of a run.
+#include "statements/program.h"
+
+#include <new>
+
+#include "errors/run_time_error.h"
+#include "output/record_output.h"
+#include "textio.h"
+#include "units/units.h"
+
+namespace textio {
+namespace {
+
+void onOutOfMemory() { raiseInStatementUnderWay(OUT_OF_MEMORY); }
+
+}  // namespace
+
+void startProgram() {
+    os::startProcess(onFloatingPointTrap);
+    setUpConsoleUnits();
+    prepareReports(endProgram);
+    std::set_new_handler(onOutOfMemory);
+}
+
+void endProgram(int status) {
+    markEndingInProgress();
+    closeAllUnits();
+    finishConsoleLine(*findConnection(UNIT_CONSOLE_OUT, Direction::Output));
+    os::exitProcess(status);
+}
+
+}  // namespace textio

@@ -1,0 +1,26 @@
+// Input statements: list-directed, from the console input side.
+#include "errors/run_time_error.h"
+#include "reading/list_reader.h"
+#include "textio.h"
+#include "units/units.h"
+
+namespace {
+
+// The input statement under way; one at a time.
+textio::ReadStatement statement;
+
+}  // namespace
+
+using namespace textio;
+
+void beginRead(std::int32_t unit) {
+    // Input comes from the console only; numbered units are for output.
+    if (unit != UNIT_CONSOLE_IN) raiseRunTimeError(INVALID_UNIT, STATEMENT_NONE);
+    beginReading(statement, *findConnection(UNIT_CONSOLE_IN, Direction::Input), consoleShared());
+}
+
+void getInteger(std::int32_t& variable) { readInteger(statement, variable); }
+
+void getReal(float& variable) { readReal(statement, variable); }
+
+void endRead() { endReading(statement); }

@@ -1,0 +1,68 @@
+// Output statements: the items are collected, then endWrite lays out the
+// records, list-directed or by the statement's format.
+#include "errors/run_time_error.h"
+#include "format/compiled_format.h"
+#include "format/formatted_output.h"
+#include "output/list_layout.h"
+#include "output/output_items.h"
+#include "textio.h"
+#include "units/file_output.h"
+#include "units/units.h"
+
+namespace textio {
+namespace {
+
+// The output statement under way; one at a time.
+struct WriteStatement {
+    std::int32_t unit = 0;
+    bool formatted = false;
+    CompiledFormat format;  // compiled when the statement begins
+    OutputItems items;
+};
+
+WriteStatement statement;
+
+void begin(std::int32_t unit) {
+    if (!isValidUnit(unit, Direction::Output)) raiseRunTimeError(INVALID_UNIT, STATEMENT_NONE);
+    Connection* connection = findConnection(unit, Direction::Output);
+    setStatementUnderWay(connection ? STATEMENT_WRITE : STATEMENT_NONE,
+                         connection ? connection->name() : std::string_view{});
+    statement.unit = unit;
+    statement.formatted = false;
+    statement.format.clear();
+    statement.items.clear();
+}
+
+}  // namespace
+}  // namespace textio
+
+using namespace textio;
+
+void beginWrite(std::int32_t unit) { begin(unit); }
+
+void beginWrite(std::int32_t unit, const char* formatText, std::int32_t formatLength) {
+    begin(unit);
+    statement.formatted = true;
+    statement.format = compileFormat(formatText, formatLength);
+}
+
+void putCharacter(const char* text, std::int32_t length) {
+    statement.items.addCharacter(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+void putInteger(std::int32_t value) { statement.items.addInteger(value); }
+
+void putReal(float value) { statement.items.addReal(value); }
+
+void endWrite() {
+    Connection* connection = findConnection(statement.unit, Direction::Output);
+    // Units are connected only by openUnit; an unconnected one has nowhere to write.
+    if (!connection) raiseRunTimeError(INVALID_UNIT, STATEMENT_NONE);
+    if (connection->isFile()) startFileOutput(*connection);
+    if (statement.formatted)
+        writeFormatted(*connection, statement.format, statement.items);
+    else
+        writeListDirected(*connection, statement.items);
+    statement.format.clear();
+    setStatementUnderWay(STATEMENT_NONE, {});
+}

@@ -1,0 +1,52 @@
+// The output block of file units.
+#include "units/file_output.h"
+
+#include <cstring>
+
+namespace textio {
+namespace {
+
+ErrorNumber writeErrorOf(os::WriteFailure failure) {
+    return failure == os::WriteFailure::DiskFull ? DISK_FULL : WRITE_NOT_ALLOWED;
+}
+
+// Writes the whole block. On failure its content is dropped, so that the
+// closing at the end of the run does not try it a second time.
+void writeBlock(Connection& file, StatementKind kind) {
+    FileOutput& out = file.output;
+    os::WriteFailure failure = os::writeFile(out.file, out.block, out.waiting);
+    if (failure != os::WriteFailure::None) {
+        out.waiting = 0;
+        raiseRunTimeError(writeErrorOf(failure), kind, file.name());
+    }
+    out.position += out.waiting;
+    out.waiting = 0;
+}
+
+}  // namespace
+
+void startFileOutput(Connection& file) {
+    FileOutput& out = file.output;
+    if (out.outputStarted) return;
+    os::WriteFailure failure = os::cutFile(out.file, out.position);
+    if (failure != os::WriteFailure::None) raiseRunTimeError(writeErrorOf(failure), STATEMENT_WRITE, file.name());
+    out.outputStarted = true;
+}
+
+void appendToFile(Connection& file, std::string_view bytes) {
+    FileOutput& out = file.output;
+    while (!bytes.empty()) {
+        if (out.waiting == FILE_BLOCK_SIZE) writeBlock(file, STATEMENT_WRITE);
+        std::size_t n = FILE_BLOCK_SIZE - out.waiting;
+        if (n > bytes.size()) n = bytes.size();
+        std::memcpy(out.block + out.waiting, bytes.data(), n);
+        out.waiting += n;
+        bytes.remove_prefix(n);
+    }
+}
+
+void flushOutput(Connection& file) {
+    if (file.output.outputStarted && file.output.waiting > 0) writeBlock(file, STATEMENT_CLOSE);
+}
+
+}  // namespace textio
