@@ -12,16 +12,15 @@ using namespace testing_support;
 
 namespace {
 
-const std::string PROMPT = "uneti celobrojnu vrednost ciji se delioci deljivi sa tri traze";
 
 TEST(Interrupt, CtrlCWhileWaitingAtATerminal) {
     TempDir dir;
     Invocation request = programRun(VARNELO_2, dir, Input::Terminal, "");
-    request.interruptAfter = PROMPT + "\r\n";
+    request.interruptAfter = DIVISOR_PROMPT + "\r\n";
     Result result = run(request);
     EXPECT_EQ(result.status, 128 + SIGINT);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(visible(result.out), visible(PROMPT + "\r\n"));  // the open line is not finished
+    EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n"));  // the open line is not finished
     EXPECT_EQ(dir.read("delioci.dat"), "");
 }
 
@@ -29,11 +28,11 @@ TEST(Interrupt, SigintWhileWaitingOnAPipe) {
     TempDir dir;
     Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "");
     request.holdInput = true;
-    request.interruptAfter = PROMPT;
+    request.interruptAfter = DIVISOR_PROMPT;
     Result result = run(request);
     EXPECT_EQ(result.status, 128 + SIGINT);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, PROMPT);
+    EXPECT_EQ(result.out, DIVISOR_PROMPT);
 }
 
 TEST(Interrupt, DuringALongSearchOnlyWholeBlocksReachTheFile) {
@@ -44,7 +43,7 @@ TEST(Interrupt, DuringALongSearchOnlyWholeBlocksReachTheFile) {
 
     TempDir dir;
     Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "2095133040\n");
-    request.interruptAfter = PROMPT;
+    request.interruptAfter = DIVISOR_PROMPT;
     Result result = run(request);
     EXPECT_EQ(result.status, 128 + SIGINT);
     EXPECT_EQ(result.err, "");
@@ -57,7 +56,7 @@ TEST(Interrupt, DuringALongSearchOnlyWholeBlocksReachTheFile) {
 TEST(Interrupt, TerminalThatGoesAwayWhileWaiting) {
     TempDir dir;
     Invocation request = programRun(VARNELO_1, dir, Input::Terminal, "1 2 3\n");
-    request.hangUpAfter = "uneti druga tri broja\r\n";
+    request.hangUpAfter = SECOND_PROMPT + "\r\n";
     Result result = run(request);
     EXPECT_EQ(result.status, 128 + SIGHUP);
     EXPECT_EQ(result.err, "");
@@ -69,7 +68,7 @@ TEST(LostInput, UnreadableStandardInput) {
     Result result = run(programRun(VARNELO_2, dir, Input::Unreadable, ""));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, readReport(6500));
-    EXPECT_EQ(visible(result.out), visible(PROMPT + "\r\n"));
+    EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n"));
 }
 
 TEST(LostInput, ClosedStandardInput) {

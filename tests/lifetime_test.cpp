@@ -8,7 +8,6 @@ using namespace testing_support;
 
 namespace {
 
-const std::string RECORD_3 = std::string(11, ' ') + "3\r\n";
 const std::string WRITE_3 = "write 10\nint 3\nend\n";
 
 TEST(Lifetime, NormalRunWritesNothingAtStartOrEnd) {
@@ -37,27 +36,30 @@ TEST(Lifetime, SinglePrecisionOverflowTraps) {
     EXPECT_EQ(dir.read("out.txt"), RECORD_3);
 }
 
-TEST(Lifetime, ClosedStandardStreams) {
+// With every standard stream closed, the console output and the report
+// go nowhere, and the file still receives its records.
+struct ClosedStreamsCase : NamedCase {
+    std::string script;  // after the open and one record to unit 10
+    int status;
+};
+
+class ClosedStandardStreams : public ::testing::TestWithParam<ClosedStreamsCase> {};
+
+TEST_P(ClosedStandardStreams, FileStillWritten) {
     TempDir dir;
-    Invocation request = driverRun(dir, "open 10 * out.txt\nwrite -34000\nchar lost\nend\n" + WRITE_3);
+    Invocation request = driverRun(dir, "open 10 * out.txt\n" + WRITE_3 + GetParam().script);
     request.inputKind = Input::Closed;
     request.closeStdout = true;
     request.closeStderr = true;
     Result r = run(request);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, GetParam().status);
     EXPECT_EQ(dir.read("out.txt"), RECORD_3);
 }
 
-TEST(Lifetime, ClosedStandardStreamsAndAnError) {
-    TempDir dir;
-    Invocation request = driverRun(dir, "open 10 * out.txt\n" + WRITE_3 + "write 77777\n");
-    request.inputKind = Input::Closed;
-    request.closeStdout = true;
-    request.closeStderr = true;
-    Result r = run(request);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(dir.read("out.txt"), RECORD_3);
-}
+INSTANTIATE_TEST_SUITE_P(Cases, ClosedStandardStreams,
+                         ::testing::Values(ClosedStreamsCase{{"NormalRun"}, "write -34000\nchar lost\nend\n", 0},
+                                           ClosedStreamsCase{{"AnError"}, "write 77777\n", 1}),
+                         caseName);
 
 TEST(Lifetime, StandardOutputWhoseReaderHasGone) {
     TempDir dir;

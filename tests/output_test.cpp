@@ -10,13 +10,10 @@ namespace {
 
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
-struct LayoutCase {
-    const char* name;
+struct LayoutCase : NamedCase {
     std::string items;    // driver lines between "write 10" and "end"
     std::string records;  // what the file holds afterwards
 };
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
-
 
 class ListLayout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -34,42 +31,39 @@ const std::string x75(75, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListLayout,
     ::testing::Values(
-        LayoutCase{"Three", "int 3\n", blanks(11) + "3\r\n"},
-        LayoutCase{"TwentySeven", "int 27\n", blanks(10) + "27\r\n"},
-        LayoutCase{"MinusSix", "int -6\n", blanks(10) + "-6\r\n"},
-        LayoutCase{"Zero", "int 0\n", blanks(11) + "0\r\n"},
-        LayoutCase{"Largest", "int 2147483647\n", blanks(2) + "2147483647\r\n"},
-        LayoutCase{"Smallest", "int -2147483648\n", " -2147483648\r\n"},
-        LayoutCase{"IntegersShareARecord", "int 3\nint 27\nint -6\n",
+        LayoutCase{{"Three"}, "int 3\n", blanks(11) + "3\r\n"},
+        LayoutCase{{"TwentySeven"}, "int 27\n", blanks(10) + "27\r\n"},
+        LayoutCase{{"MinusSix"}, "int -6\n", blanks(10) + "-6\r\n"},
+        LayoutCase{{"Zero"}, "int 0\n", blanks(11) + "0\r\n"},
+        LayoutCase{{"Largest"}, "int 2147483647\n", blanks(2) + "2147483647\r\n"},
+        LayoutCase{{"Smallest"}, "int -2147483648\n", " -2147483648\r\n"},
+        LayoutCase{{"IntegersShareARecord"}, "int 3\nint 27\nint -6\n",
                    blanks(11) + "3" + blanks(10) + "27" + blanks(10) + "-6\r\n"},
-        LayoutCase{"NoSeparatorAfterCharacter", "char ab\nint 5\n", " ab" + blanks(10) + "5\r\n"},
-        LayoutCase{"CharacterClearsSeparator", "int 5\nchar ab\nint 7\n",
+        LayoutCase{{"NoSeparatorAfterCharacter"}, "char ab\nint 5\n", " ab" + blanks(10) + "5\r\n"},
+        LayoutCase{{"CharacterClearsSeparator"}, "int 5\nchar ab\nint 7\n",
                    blanks(11) + "5ab" + blanks(10) + "7\r\n"},
-        LayoutCase{"SeventhIntegerStartsARecord", "int 1\nint 1\nint 1\nint 1\nint 1\nint 1\nint 1\n",
+        LayoutCase{{"SeventhIntegerStartsARecord"}, "int 1\nint 1\nint 1\nint 1\nint 1\nint 1\nint 1\n",
                    blanks(11) + "1" + (blanks(11) + "1") + (blanks(11) + "1") + (blanks(11) + "1") +
                        (blanks(11) + "1") + (blanks(11) + "1") + "\r\n" + blanks(11) + "1\r\n"},
-        LayoutCase{"Character78", "fill 78 a\n", " " + std::string(78, 'a') + "\r\n"},
-        LayoutCase{"Character79", "fill 79 a\n", " " + std::string(79, 'a') + "\r\n \r\n"},
-        LayoutCase{"Character80", "fill 80 a\n", " " + std::string(79, 'a') + "\r\n a\r\n"},
-        LayoutCase{"Character150", "fill 150 a\n",
+        LayoutCase{{"Character78"}, "fill 78 a\n", " " + std::string(78, 'a') + "\r\n"},
+        LayoutCase{{"Character79"}, "fill 79 a\n", " " + std::string(79, 'a') + "\r\n \r\n"},
+        LayoutCase{{"Character80"}, "fill 80 a\n", " " + std::string(79, 'a') + "\r\n a\r\n"},
+        LayoutCase{{"Character150"}, "fill 150 a\n",
                    " " + std::string(79, 'a') + "\r\n " + std::string(71, 'a') + "\r\n"},
-        LayoutCase{"IntegerAfterLongCharacter", "fill 75 x\nint -2147483648\n",
+        LayoutCase{{"IntegerAfterLongCharacter"}, "fill 75 x\nint -2147483648\n",
                    " " + x75 + "\r\n-2147483648\r\n"},
-        LayoutCase{"EmptyCharacter", "char \n", " \r\n"},
-        LayoutCase{"NegativeLength", "charn -5 abc\n", " \r\n"},
-        LayoutCase{"NoItems", "", " \r\n"},
-        LayoutCase{"BytesUnchanged", "char a\\nb\\rc\\x00\\xff\n", std::string(" a\nb\rc\0\xff\r\n", 10)}),
-    [](const auto& info) { return info.param.name; });
+        LayoutCase{{"EmptyCharacter"}, "char \n", " \r\n"},
+        LayoutCase{{"NegativeLength"}, "charn -5 abc\n", " \r\n"},
+        LayoutCase{{"NoItems"}, "", " \r\n"},
+        LayoutCase{{"BytesUnchanged"}, "char a\\nb\\rc\\x00\\xff\n", std::string(" a\nb\rc\0\xff\r\n", 10)}),
+    caseName);
 
 // The first character of a console record selects the advance written in
 // front of the rest; the advance ending a line waits for the next event.
-struct AdvanceCase {
-    const char* name;
+struct AdvanceCase : NamedCase {
     std::string records;  // one "char" line per record, each its own statement
     std::string console;
 };
-void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.name; }
-
 
 class ConsoleAdvance : public ::testing::TestWithParam<AdvanceCase> {};
 
@@ -91,17 +85,17 @@ TEST_P(ConsoleAdvance, StandardOutputReceives) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConsoleAdvance,
     ::testing::Values(
-        AdvanceCase{"BlankFirst", " a", "a\r\n"},
-        AdvanceCase{"BlankAfterRecord", " a| b", "a\r\nb\r\n"},
-        AdvanceCase{"ZeroFirst", "0a", "\r\na\r\n"},
-        AdvanceCase{"ZeroAfterRecord", " a|0b", "a\r\n\r\nb\r\n"},
-        AdvanceCase{"OneFirst", "1a", "\r\n\f\r \ra\r\n"},
-        AdvanceCase{"OneAfterRecord", " a|1b", "a\r\n\f\r \rb\r\n"},
-        AdvanceCase{"PlusFirst", "+a", "\ra\r\n"},
-        AdvanceCase{"PlusAfterRecord", " a|+b", "a\rb\r\n"},
-        AdvanceCase{"OtherCharacter", "xa|-b", "a\r\nb\r\n"},
-        AdvanceCase{"EmptyRecord", " a|", "a\r\n\r\n"}),
-    [](const auto& info) { return info.param.name; });
+        AdvanceCase{{"BlankFirst"}, " a", "a\r\n"},
+        AdvanceCase{{"BlankAfterRecord"}, " a| b", "a\r\nb\r\n"},
+        AdvanceCase{{"ZeroFirst"}, "0a", "\r\na\r\n"},
+        AdvanceCase{{"ZeroAfterRecord"}, " a|0b", "a\r\n\r\nb\r\n"},
+        AdvanceCase{{"OneFirst"}, "1a", "\r\n\f\r \ra\r\n"},
+        AdvanceCase{{"OneAfterRecord"}, " a|1b", "a\r\n\f\r \rb\r\n"},
+        AdvanceCase{{"PlusFirst"}, "+a", "\ra\r\n"},
+        AdvanceCase{{"PlusAfterRecord"}, " a|+b", "a\rb\r\n"},
+        AdvanceCase{{"OtherCharacter"}, "xa|-b", "a\r\nb\r\n"},
+        AdvanceCase{{"EmptyRecord"}, " a|", "a\r\n\r\n"}),
+    caseName);
 
 TEST(ConsoleOutput, ListDirectedRecordShowsItsTextOnALineOfItsOwn) {
     TempDir dir;

@@ -11,7 +11,6 @@ using namespace testing_support;
 
 namespace {
 
-const std::string RECORD_3 = std::string(11, ' ') + "3\r\n";
 const std::string OLD = "an older and much longer content\r\nof two lines\r\n";
 
 TEST(OpenUnit, CreatesTheFileEmptyEvenWhenTheRunThenFails) {
@@ -47,13 +46,10 @@ TEST(OpenUnit, ExistingFileIsUntouchedWhenTheRunFailsBeforeItsFirstRecord) {
     EXPECT_EQ(dir.read("out.txt"), OLD);
 }
 
-struct NameCase {
-    const char* name;
+struct NameCase : NamedCase {
     std::string lengthAndName;  // as the driver's open line takes them
     std::string file;           // the file that receives the record
 };
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
-
 
 class FileName : public ::testing::TestWithParam<NameCase> {};
 
@@ -66,125 +62,126 @@ TEST_P(FileName, ConnectsTheNamedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileName,
-                         ::testing::Values(NameCase{"TrailingBlank", "12 delioci.dat ", "delioci.dat"},
-                                           NameCase{"BlanksAround", "* \\x20 out.txt  ", "out.txt"},
-                                           NameCase{"EndsAtNul", "* out.txt\\x00rest", "out.txt"},
-                                           NameCase{"LengthShorterThanText", "3 out.txt", "out"},
-                                           NameCase{"TabsStay", "* \\tout", "\tout"}),
-                         [](const auto& info) { return info.param.name; });
+                         ::testing::Values(NameCase{{"TrailingBlank"}, "12 delioci.dat ", "delioci.dat"},
+                                           NameCase{{"BlanksAround"}, "* \\x20 out.txt  ", "out.txt"},
+                                           NameCase{{"EndsAtNul"}, "* out.txt\\x00rest", "out.txt"},
+                                           NameCase{{"LengthShorterThanText"}, "3 out.txt", "out"},
+                                           NameCase{{"TabsStay"}, "* \\tout", "\tout"}),
+                         caseName);
 
-TEST(OpenUnit, NameIsCutAt259Bytes) {
+// Failures of opening: the report is the only output of the run, and the
+// console record after the open is never written.
+struct OpenFailureCase : NamedCase {
+    std::string opens;   // the open lines of the script
+    std::string report;  // the report's line after "run-time error "
+    std::string message;
+    void (*prepare)(const TempDir& dir, Invocation& request) = nullptr;
+};
+
+class OpenFailure : public ::testing::TestWithParam<OpenFailureCase> {};
+
+TEST_P(OpenFailure, IsTheOnlyOutput) {
+    const OpenFailureCase& c = GetParam();
     TempDir dir;
-    std::string name(300, 'n');
-    Result r = run(driverRun(dir, "open 10 * " + name + "\n"));
-    // No file system takes a 259-byte file name component.
+    Invocation request = driverRun(dir, c.opens + "write -34000\nchar never\nend\n");
+    if (c.prepare) c.prepare(dir, request);
+    Result r = run(request);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, report("F6416: OPEN(" + name.substr(0, 259) + ")", "file not found"));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(visible(r.err), visible(report(c.report, c.message)));
 }
 
-TEST(OpenUnit, SixtyOneUnitsAtMost) {
-    TempDir dir;
+const std::string LONG_NAME(300, 'n');
+
+std::string sixtyTwoOpens() {
     std::string script;
     for (int unit = 1; unit <= 62; ++unit) script += "open " + std::to_string(unit) + " * f" + std::to_string(unit) + "\n";
-    Result r = run(driverRun(dir, script));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, report("F6418: OPEN(f62)", "too many units connected"));
+    return script;
 }
 
-// Failures of opening: the report is the only output of the run.
-TEST(OpenUnit, DirectoryOfThatName) {
-    TempDir dir;
-    std::filesystem::create_directory(dir.file("out.txt"));
-    Result r = run(driverRun(dir, "open 10 * out.txt\nwrite -34000\nchar never\nend\n"));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(visible(r.err), visible(report("F6414: OPEN(out.txt)", "access denied")));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenFailure,
+    ::testing::Values(
+        // No file system takes a 259-byte file name component.
+        OpenFailureCase{{"NameIsCutAt259Bytes"}, "open 10 * " + LONG_NAME + "\n",
+                        "F6416: OPEN(" + LONG_NAME.substr(0, 259) + ")", "file not found"},
+        OpenFailureCase{{"SixtyOneUnitsAtMost"}, sixtyTwoOpens(), "F6418: OPEN(f62)", "too many units connected"},
+        OpenFailureCase{{"DirectoryOfThatName"}, "open 10 * out.txt\n", "F6414: OPEN(out.txt)", "access denied",
+                        [](const TempDir& dir, Invocation&) { std::filesystem::create_directory(dir.file("out.txt")); }},
+        OpenFailureCase{{"DeletedCurrentDirectory"}, "open 10 * out.txt\n", "F6416: OPEN(out.txt)", "file not found",
+                        [](const TempDir& dir, Invocation& request) {
+                            request.directory = dir.file("gone");
+                            std::filesystem::create_directory(request.directory);
+                            request.removeDirectory = true;
+                        }},
+        OpenFailureCase{{"TooManyOpenFiles"}, "limitfiles\nopen 10 * out.txt\n", "F6417: OPEN(out.txt)",
+                        "too many open files"},
+        OpenFailureCase{{"UnwritableDirectory"}, "open 10 * out.txt\n", "F6414: OPEN(out.txt)", "access denied",
+                        [](const TempDir& dir, Invocation& request) {
+                            namespace fs = std::filesystem;
+                            fs::create_directory(dir.file("locked"));
+                            fs::permissions(dir.file("locked"), fs::perms::owner_read | fs::perms::owner_exec |
+                                                                    fs::perms::others_read | fs::perms::others_exec);
+                            request.directory = dir.file("locked");
+                            request.unprivileged = true;
+                        }}),
+    caseName);
 
-TEST(OpenUnit, DeletedCurrentDirectory) {
+// Failures of writing the file: a read-only file connects for reading and
+// its first change fails; a full disk fails the block being written.
+struct WriteFailureCase : NamedCase {
+    std::string script;  // after "open 10 * out.txt"
+    std::string out;
+    std::string report;
+    std::string message;
+    std::string fileAfter;
+    void (*prepare)(const TempDir& dir, Invocation& request);
+};
+
+class WriteFailure : public ::testing::TestWithParam<WriteFailureCase> {};
+
+TEST_P(WriteFailure, IsReportedAndLeavesTheFile) {
+    const WriteFailureCase& c = GetParam();
     TempDir dir;
-    Invocation request = driverRun(dir, "open 10 * out.txt\n");
-    request.directory = dir.file("gone");
-    std::filesystem::create_directory(request.directory);
-    request.removeDirectory = true;
+    Invocation request = driverRun(dir, "open 10 * out.txt\n" + c.script);
+    c.prepare(dir, request);
     Result r = run(request);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(visible(r.err), visible(report("F6416: OPEN(out.txt)", "file not found")));
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(visible(r.err), visible(report(c.report, c.message)));
+    EXPECT_EQ(dir.read("out.txt"), c.fileAfter);
 }
 
-TEST(OpenUnit, TooManyOpenFiles) {
-    TempDir dir;
-    Result r = run(driverRun(dir, "limitfiles\nopen 10 * out.txt\n"));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(visible(r.err), visible(report("F6417: OPEN(out.txt)", "too many open files")));
-}
-
-TEST(OpenUnit, UnwritableDirectory) {
-    TempDir dir;
-    std::filesystem::create_directory(dir.file("locked"));
-    std::filesystem::permissions(dir.file("locked"), std::filesystem::perms::owner_read |
-                                                         std::filesystem::perms::owner_exec |
-                                                         std::filesystem::perms::others_read |
-                                                         std::filesystem::perms::others_exec);
-    Invocation request = driverRun(dir, "open 10 * out.txt\n");
-    request.directory = dir.file("locked");
-    request.unprivileged = true;
-    Result r = run(request);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(visible(r.err), visible(report("F6414: OPEN(out.txt)", "access denied")));
-}
-
-// A read-only file connects for reading; the first change fails.
-TEST(WriteFailure, ReadOnlyNonEmptyFileFailsAtTheCut) {
-    TempDir dir;
-    dir.write("out.txt", OLD);
+void readOnlyWith(const TempDir& dir, Invocation& request, const std::string& content) {
+    dir.write("out.txt", content);
     dir.makeReadOnly("out.txt");
-    Invocation request = driverRun(dir, "open 10 * out.txt\nwrite -34000\nchar shown\nend\nwrite 10\nint 3\nend\n"
-                                 "write -34000\nchar never\nend\n");
     request.unprivileged = true;
-    Result r = run(request);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "shown\r\n");
-    EXPECT_EQ(visible(r.err), visible(report("F6421: WRITE(out.txt)", "write not allowed")));
-    EXPECT_EQ(dir.read("out.txt"), OLD);
 }
 
-TEST(WriteFailure, ReadOnlyEmptyFileFailsAtClose) {
-    TempDir dir;
-    dir.write("out.txt", "");
-    dir.makeReadOnly("out.txt");
-    Invocation request = driverRun(dir, "open 10 * out.txt\nwrite 10\nint 3\nend\nwrite -34000\nchar done\nend\n");
-    request.unprivileged = true;
-    Result r = run(request);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "done");  // the console line is not finished after the failed close
-    EXPECT_EQ(visible(r.err), visible(report("F6421: CLOSE(out.txt)", "write not allowed")));
-    EXPECT_EQ(dir.read("out.txt"), "");
-}
-
-TEST(WriteFailure, FullDiskAtClose) {
-    TempDir dir;
-    Invocation request = driverRun(dir, "open 10 * out.txt\nwrite 10\nint 3\nend\nwrite -34000\nchar done\nend\n");
-    request.fullDiskBytes = 16384;
-    Result r = run(request);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "done");
-    EXPECT_EQ(visible(r.err), visible(report("F6422: CLOSE(out.txt)", "no space left on device")));
-    EXPECT_EQ(dir.read("out.txt"), "");
-}
-
-TEST(WriteFailure, FullDiskWhileAStatementWritesABlock) {
-    TempDir dir;
-    std::string script = "open 10 * out.txt\n";
+std::string hundredRecords() {
+    std::string script;
     for (int i = 0; i < 100; ++i) script += "write 10\nint 3\nend\n";  // 1400 bytes: one whole block
-    script += "write -34000\nchar never\nend\n";
-    Invocation request = driverRun(dir, script);
-    request.fullDiskBytes = 16384;
-    Result r = run(request);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    // The failed block is not written a second time when the unit closes.
-    EXPECT_EQ(visible(r.err), visible(report("F6422: WRITE(out.txt)", "no space left on device")));
+    return script;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteFailure,
+    ::testing::Values(
+        WriteFailureCase{{"ReadOnlyNonEmptyFileFailsAtTheCut"},
+                         "write -34000\nchar shown\nend\nwrite 10\nint 3\nend\nwrite -34000\nchar never\nend\n",
+                         "shown\r\n", "F6421: WRITE(out.txt)", "write not allowed", OLD,
+                         [](const TempDir& dir, Invocation& request) { readOnlyWith(dir, request, OLD); }},
+        // The console line is not finished after the failed close.
+        WriteFailureCase{{"ReadOnlyEmptyFileFailsAtClose"}, "write 10\nint 3\nend\nwrite -34000\nchar done\nend\n",
+                         "done", "F6421: CLOSE(out.txt)", "write not allowed", "",
+                         [](const TempDir& dir, Invocation& request) { readOnlyWith(dir, request, ""); }},
+        WriteFailureCase{{"FullDiskAtClose"}, "write 10\nint 3\nend\nwrite -34000\nchar done\nend\n", "done",
+                         "F6422: CLOSE(out.txt)", "no space left on device", "",
+                         [](const TempDir&, Invocation& request) { request.fullDiskBytes = 16384; }},
+        // The failed block is not written a second time when the unit closes.
+        WriteFailureCase{{"FullDiskWhileAStatementWritesABlock"}, hundredRecords() + "write -34000\nchar never\nend\n",
+                         "", "F6422: WRITE(out.txt)", "no space left on device", "",
+                         [](const TempDir&, Invocation& request) { request.fullDiskBytes = 16384; }}),
+    caseName);
 
 }  // namespace

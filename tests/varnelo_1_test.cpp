@@ -11,23 +11,14 @@ using namespace testing_support;
 
 namespace {
 
-const std::string FIRST = "uneti prva tri broja";
-const std::string SECOND = "uneti druga tri broja";
-const std::string EQUAL = "sume su jednake";
-const std::string GREATER = "suma prva tri broja je veca od sume druga tri broja";
-const std::string LESS = "suma prva tri broja je manja od sume druga tri broja";
-const std::string CLOSING = "rezultat poredjenja se nalazi u fajlu \"izlaz.dat\"";
 const std::string OLD = "an earlier run's verdict\r\nand its result line, longer than any new one\r\n";
 
-struct SumCase {
-    const char* name;
+struct SumCase : NamedCase {
     std::string input;
     std::string verdict;
     std::string record;   // the result line in the file
     std::string console;  // the same line on the console, after its line control
 };
-
-void PrintTo(const SumCase& c, std::ostream* os) { *os << c.name; }
 
 class Sums : public ::testing::TestWithParam<std::tuple<SumCase, Input>> {};
 
@@ -37,8 +28,8 @@ TEST_P(Sums, Run) {
     Result result = run(programRun(VARNELO_1, dir, kind, c.input));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(visible(result.out), visible(FIRST + "\r\n" + SECOND + "\r\n" + c.verdict + "\r\n" + c.console + "\r\n" +
-                                           CLOSING + "\r\n"));
+    EXPECT_EQ(visible(result.out), visible(FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n" + c.verdict + "\r\n" + c.console + "\r\n" +
+                                           SUMS_CLOSING + "\r\n"));
     EXPECT_EQ(visible(dir.read("izlaz.dat")), visible(" " + c.verdict + "\r\n" + c.record + "\r\n"));
 }
 
@@ -46,23 +37,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Sums,
     ::testing::Combine(
         ::testing::Values(
-            SumCase{"Equal", "1 2 3\n3 2 1\n", EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
-            SumCase{"EqualOnceStored", "0.1 0.2 0.3\n0.3 0.2 0.1\n", EQUAL, "    .6 =     .6", "   .6 =     .6"},
-            SumCase{"Less", "1 1 1\n1 1 2\n", LESS, "   3.0 <    4.0", "  3.0 <    4.0"},
-            SumCase{"Greater", "5 5 5\n1 1 1\n", GREATER, "  15.0 >    3.0", " 15.0 >    3.0"},
-            SumCase{"BelowOne", "0.6 0 0\n0.7 0 0\n", LESS, "    .6 <     .7", "   .6 <     .7"},
-            SumCase{"Negative", "-12.5 0 0\n3 0 0\n", LESS, " -12.5 <    3.0", "-12.5 <    3.0"},
-            SumCase{"MinusSignConsumed", "-999.9 0 0\n0 0 0\n", LESS, "-999.9 <     .0", "999.9 <     .0"},
-            SumCase{"LeadingOneAdvancesAPage", "1500 0 0\n2 0 0\n", GREATER, "1500.0 >    2.0",
+            SumCase{{"Equal"}, "1 2 3\n3 2 1\n", SUMS_EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
+            SumCase{{"EqualOnceStored"}, "0.1 0.2 0.3\n0.3 0.2 0.1\n", SUMS_EQUAL, "    .6 =     .6", "   .6 =     .6"},
+            SumCase{{"Less"}, "1 1 1\n1 1 2\n", FIRST_LESS, "   3.0 <    4.0", "  3.0 <    4.0"},
+            SumCase{{"Greater"}, "5 5 5\n1 1 1\n", FIRST_GREATER, "  15.0 >    3.0", " 15.0 >    3.0"},
+            SumCase{{"BelowOne"}, "0.6 0 0\n0.7 0 0\n", FIRST_LESS, "    .6 <     .7", "   .6 <     .7"},
+            SumCase{{"Negative"}, "-12.5 0 0\n3 0 0\n", FIRST_LESS, " -12.5 <    3.0", "-12.5 <    3.0"},
+            SumCase{{"MinusSignConsumed"}, "-999.9 0 0\n0 0 0\n", FIRST_LESS, "-999.9 <     .0", "999.9 <     .0"},
+            SumCase{{"LeadingOneAdvancesAPage"}, "1500 0 0\n2 0 0\n", FIRST_GREATER, "1500.0 >    2.0",
                     "\f\r \r500.0 >    2.0"},
-            SumCase{"TooLargeForTheField", "12345 0 0\n1 0 0\n", GREATER, "****** >    1.0", "***** >    1.0"},
-            SumCase{"NegativeTooLarge", "-1000 0 0\n0 0 0\n", LESS, "****** <     .0", "***** <     .0"},
-            SumCase{"AllSixOnEachLine", "1 2 3 9 9 9\n3 2 1 9 9 9\n", EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
-            SumCase{"OneValuePerLine", "1\n2\n3\n3\n2\n1\n", EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
-            SumCase{"SlashLeavesZeros", "/\n1 2 3\n", LESS, "    .0 <    6.0", "   .0 <    6.0"},
-            SumCase{"NullValues", "1,,2\n,,3\n", EQUAL, "   3.0 =    3.0", "  3.0 =    3.0"}),
+            SumCase{{"TooLargeForTheField"}, "12345 0 0\n1 0 0\n", FIRST_GREATER, "****** >    1.0", "***** >    1.0"},
+            SumCase{{"NegativeTooLarge"}, "-1000 0 0\n0 0 0\n", FIRST_LESS, "****** <     .0", "***** <     .0"},
+            SumCase{{"AllSixOnEachLine"}, "1 2 3 9 9 9\n3 2 1 9 9 9\n", SUMS_EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
+            SumCase{{"OneValuePerLine"}, "1\n2\n3\n3\n2\n1\n", SUMS_EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
+            SumCase{{"SlashLeavesZeros"}, "/\n1 2 3\n", FIRST_LESS, "    .0 <    6.0", "   .0 <    6.0"},
+            SumCase{{"NullValues"}, "1,,2\n,,3\n", SUMS_EQUAL, "   3.0 =    3.0", "  3.0 =    3.0"}),
         ::testing::Values(Input::Pipe, Input::File, Input::Terminal)),
-    caseAndInputName<SumCase>);
+    caseAndInputName);
 
 TEST(Sums, OneTwoThreeGives129And35Bytes) {
     for (Input kind : {Input::Pipe, Input::Terminal}) {
@@ -78,7 +69,7 @@ TEST(Sums, ExistingFileReplaced) {
     dir.write("izlaz.dat", OLD);
     Result result = run(programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n3 2 1\n"));
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(dir.read("izlaz.dat"), " " + EQUAL + "\r\n   6.0 =    6.0\r\n");
+    EXPECT_EQ(dir.read("izlaz.dat"), " " + SUMS_EQUAL + "\r\n   6.0 =    6.0\r\n");
 }
 
 TEST(Sums, OverflowingSumTrapsBeforeAnyVerdict) {
@@ -90,7 +81,7 @@ TEST(Sums, OverflowingSumTrapsBeforeAnyVerdict) {
         EXPECT_EQ(visible(result.err), visible("\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"));
         // Redirected, the second prompt's line is still open and the end of
         // the run ends it; at a terminal the input statement ended it.
-        EXPECT_EQ(visible(result.out), visible(FIRST + "\r\n" + SECOND + "\r\n"));
+        EXPECT_EQ(visible(result.out), visible(FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n"));
         EXPECT_EQ(dir.read("izlaz.dat"), OLD);
     }
 }
@@ -100,7 +91,7 @@ TEST(Sums, BadInputLeavesTheFileAsItWas) {
     Result created = run(programRun(VARNELO_1, dir, Input::Pipe, "1 x 3\n"));
     EXPECT_EQ(created.status, 1);
     EXPECT_EQ(created.err, readReport(6103));
-    EXPECT_EQ(visible(created.out), visible(FIRST + "\r\n"));
+    EXPECT_EQ(visible(created.out), visible(FIRST_PROMPT + "\r\n"));
     EXPECT_EQ(dir.read("izlaz.dat"), "");
     dir.write("izlaz.dat", OLD);
     Result existing = run(programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n"));
@@ -123,7 +114,7 @@ TEST(Sums, ReadOnlyFileFailsAtTheFirstRecordAfterTheConsoleVerdict) {
     request.unprivileged = true;
     Result result = run(request);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(visible(result.out), visible(FIRST + "\r\n" + SECOND + "\r\n" + EQUAL + "\r\n  6.0 =    6.0\r\n"));
+    EXPECT_EQ(visible(result.out), visible(FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n" + SUMS_EQUAL + "\r\n  6.0 =    6.0\r\n"));
     EXPECT_EQ(visible(result.err), visible(report("F6421: WRITE(izlaz.dat)", messageOf(6421))));
     EXPECT_EQ(dir.read("izlaz.dat"), OLD);
 }

@@ -12,9 +12,6 @@ using namespace testing_support;
 
 namespace {
 
-const std::string PROMPT = "uneti celobrojnu vrednost ciji se delioci deljivi sa tri traze";
-const std::string FOUND = "svi delioci deljivi sa 3 su u fajlu \"delioci.dat\"";
-const std::string NONE = "broj nema delioce deljive sa tri";
 const std::string OLD = "an earlier run's content, longer than any new one\r\n";
 
 std::string records(std::initializer_list<int> divisors) {
@@ -26,15 +23,12 @@ std::string records(std::initializer_list<int> divisors) {
     return text;
 }
 
-struct DivisorCase {
-    const char* name;
+struct DivisorCase : NamedCase {
     std::string input;
     std::string console;  // standard output, whatever the input is
     std::string file;     // "delioci.dat" after the run, when none existed
     int error = 0;
 };
-void PrintTo(const DivisorCase& c, std::ostream* os) { *os << c.name; }
-
 
 class Divisors : public ::testing::TestWithParam<std::tuple<DivisorCase, Input>> {};
 
@@ -49,33 +43,33 @@ TEST_P(Divisors, Run) {
     EXPECT_EQ(visible(dir.read("delioci.dat")), visible(c.file));
 }
 
-const std::string FOUND_CONSOLE = PROMPT + "\r\n" + FOUND + "\r\n";
-const std::string NONE_CONSOLE = PROMPT + "\r\n" + NONE + "\r\n";
-const std::string FAILED_CONSOLE = PROMPT + "\r\n";
+const std::string FOUND_CONSOLE = DIVISOR_PROMPT + "\r\n" + DIVISORS_FOUND + "\r\n";
+const std::string NONE_CONSOLE = DIVISOR_PROMPT + "\r\n" + NO_DIVISORS + "\r\n";
+const std::string FAILED_CONSOLE = DIVISOR_PROMPT + "\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Divisors,
     ::testing::Combine(
-        ::testing::Values(DivisorCase{"TwentySeven", "27\n", FOUND_CONSOLE, records({3, 9, 27})},
-                          DivisorCase{"Three", "3\n", FOUND_CONSOLE, records({3})},
-                          DivisorCase{"Six", "6\n", FOUND_CONSOLE, records({3, 6})},
-                          DivisorCase{"Ten", "10\n", NONE_CONSOLE, ""},
-                          DivisorCase{"One", "1\n", NONE_CONSOLE, ""},
-                          DivisorCase{"Zero", "0\n", NONE_CONSOLE, ""},
-                          DivisorCase{"Negative", "-27\n", NONE_CONSOLE, ""},
-                          DivisorCase{"SmallestInteger", "-2147483648\n", NONE_CONSOLE, ""},
-                          DivisorCase{"SecondValueIgnored", "27 5\n", FOUND_CONSOLE, records({3, 9, 27})},
-                          DivisorCase{"NullValue", ",\n", NONE_CONSOLE, ""},
-                          DivisorCase{"Slash", "/\n", NONE_CONSOLE, ""},
-                          DivisorCase{"ManyDivisors", "5040\n", FOUND_CONSOLE,
+        ::testing::Values(DivisorCase{{"TwentySeven"}, "27\n", FOUND_CONSOLE, records({3, 9, 27})},
+                          DivisorCase{{"Three"}, "3\n", FOUND_CONSOLE, records({3})},
+                          DivisorCase{{"Six"}, "6\n", FOUND_CONSOLE, records({3, 6})},
+                          DivisorCase{{"Ten"}, "10\n", NONE_CONSOLE, ""},
+                          DivisorCase{{"One"}, "1\n", NONE_CONSOLE, ""},
+                          DivisorCase{{"Zero"}, "0\n", NONE_CONSOLE, ""},
+                          DivisorCase{{"Negative"}, "-27\n", NONE_CONSOLE, ""},
+                          DivisorCase{{"SmallestInteger"}, "-2147483648\n", NONE_CONSOLE, ""},
+                          DivisorCase{{"SecondValueIgnored"}, "27 5\n", FOUND_CONSOLE, records({3, 9, 27})},
+                          DivisorCase{{"NullValue"}, ",\n", NONE_CONSOLE, ""},
+                          DivisorCase{{"Slash"}, "/\n", NONE_CONSOLE, ""},
+                          DivisorCase{{"ManyDivisors"}, "5040\n", FOUND_CONSOLE,
                                       records({3, 6, 9, 12, 15, 18, 21, 24, 30, 36, 42, 45, 48, 60, 63, 72, 84, 90, 105, 120,
                                                126, 144, 168, 180, 210, 240, 252, 315, 336, 360, 420, 504, 630, 720,
                                                840, 1008, 1260, 1680, 2520, 5040})},
-                          DivisorCase{"OutOfRange", "2147483648\n", FAILED_CONSOLE, "", 6100},
-                          DivisorCase{"Real", "12.5\n", FAILED_CONSOLE, "", 6101},
-                          DivisorCase{"Word", "abc\n", FAILED_CONSOLE, "", 6101}),
+                          DivisorCase{{"OutOfRange"}, "2147483648\n", FAILED_CONSOLE, "", 6100},
+                          DivisorCase{{"Real"}, "12.5\n", FAILED_CONSOLE, "", 6101},
+                          DivisorCase{{"Word"}, "abc\n", FAILED_CONSOLE, "", 6101}),
         ::testing::Values(Input::Pipe, Input::File, Input::Terminal)),
-    caseAndInputName<DivisorCase>);
+    caseAndInputName);
 
 TEST(Divisors, TwentySevenGivesExactly115And42Bytes) {
     for (Input kind : {Input::Pipe, Input::Terminal}) {
@@ -93,11 +87,11 @@ TEST(Divisors, EmptyInput) {
     TempDir dir;
     Result piped = run(programRun(VARNELO_2, dir, Input::Pipe, ""));
     EXPECT_EQ(piped.status, 1);
-    EXPECT_EQ(visible(piped.out), visible(PROMPT + "\r\n"));
+    EXPECT_EQ(visible(piped.out), visible(DIVISOR_PROMPT + "\r\n"));
     EXPECT_EQ(piped.err, readReport(6501));
     Result typed = run(programRun(VARNELO_2, dir, Input::Terminal, "\x04"));
     EXPECT_EQ(typed.status, 1);
-    EXPECT_EQ(visible(typed.out), visible(PROMPT + "\r\n\r\n"));
+    EXPECT_EQ(visible(typed.out), visible(DIVISOR_PROMPT + "\r\n\r\n"));
     EXPECT_EQ(typed.err, readReport(6501));
 }
 
@@ -135,7 +129,7 @@ TEST(Divisors, FullDiskWhenTheFileIsWrittenAtTheEnd) {
     Result result = run(request);
     // The records are lost, so the run does not end as a success.
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(visible(result.out), visible(PROMPT + "\r\n" + FOUND));
+    EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n" + DIVISORS_FOUND));
     EXPECT_EQ(visible(result.err), visible(report("F6422: CLOSE(delioci.dat)", messageOf(6422))));
     EXPECT_EQ(dir.read("delioci.dat"), "");
 }
@@ -148,7 +142,7 @@ TEST(Divisors, ReadOnlyEmptyFile) {
     request.unprivileged = true;
     Result result = run(request);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(visible(result.out), visible(PROMPT + "\r\n" + FOUND));
+    EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n" + DIVISORS_FOUND));
     EXPECT_EQ(visible(result.err), visible(report("F6421: CLOSE(delioci.dat)", messageOf(6421))));
     EXPECT_EQ(dir.read("delioci.dat"), "");
 }

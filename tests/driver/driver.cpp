@@ -55,73 +55,94 @@ float real(const std::string& text) {
 
 std::string keep;  // character values stay alive until the statement ends
 
-void perform(const std::string& line) {
-    std::size_t space = line.find(' ');
-    std::string verb = line.substr(0, space);
-    std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
-    std::size_t second = rest.find(' ');
-    std::string first = rest.substr(0, second);
-    std::string tail = second == std::string::npos ? "" : rest.substr(second + 1);
+// One script line: the verb, then its words.
+struct Line {
+    std::string rest;   // everything after the verb
+    std::string first;  // the first word of it
+    std::string tail;   // everything after the first word
+};
 
-    if (verb == "open") {
-        // open UNIT LENGTH NAME; LENGTH * is the name's own length
-        std::size_t third = tail.find(' ');
-        std::string lengthText = tail.substr(0, third);
-        std::string name = unescape(third == std::string::npos ? "" : tail.substr(third + 1));
-        std::int32_t length = lengthText == "*" ? static_cast<std::int32_t>(name.size()) : number(lengthText);
-        keep = name;
-        openUnit(number(first), keep.c_str(), length);
-    } else if (verb == "write") {
-        beginWrite(number(first));
-    } else if (verb == "format") {
-        keep = unescape(tail);
-        beginWrite(number(first), keep.c_str(), -1);
-    } else if (verb == "char") {
-        std::string text = unescape(rest);
-        putCharacter(text.data(), static_cast<std::int32_t>(text.size()));
-    } else if (verb == "charn") {  // charn LENGTH TEXT
-        std::string text = unescape(tail);
-        putCharacter(text.data(), number(first));
-    } else if (verb == "fill") {  // fill COUNT CHARACTER
-        std::string text(static_cast<std::size_t>(number(first)), tail.empty() ? 'x' : tail[0]);
-        putCharacter(text.data(), static_cast<std::int32_t>(text.size()));
-    } else if (verb == "int") {
-        putInteger(number(rest));
-    } else if (verb == "real") {
-        putReal(real(rest));
-    } else if (verb == "realbits") {
-        putReal(std::bit_cast<float>(static_cast<std::uint32_t>(std::strtoul(rest.c_str(), nullptr, 16))));
-    } else if (verb == "end") {
-        endWrite();
-    } else if (verb == "read") {
-        beginRead(number(rest));
-    } else if (verb == "getint") {
-        std::int32_t value = -777;
-        getInteger(value);
-        logValue("i " + std::to_string(value));
-    } else if (verb == "getreal") {
-        float value = -777.0f;
-        getReal(value);
-        char text[32];
-        std::snprintf(text, sizeof text, "r %08x", std::bit_cast<std::uint32_t>(value));
-        logValue(text);
-    } else if (verb == "endread") {
-        endRead();
-    } else if (verb == "overflow") {
-        // A single-precision store of a double beyond its range.
-        volatile double big = 1e39;
-        volatile float stored = static_cast<float>(big);
-        (void)stored;
-    } else if (verb == "limitfiles") {
-        // No descriptor left: the next open fails for lack of one.
-        int lowest = dup(0);
-        close(lowest);
-        struct rlimit limit = {static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
-        setrlimit(RLIMIT_NOFILE, &limit);
-    } else if (verb == "wait") {
-        // Stays in the statement, for tests that interrupt the run.
-        pause();
-    }
+void openLine(const Line& line) {
+    // open UNIT LENGTH NAME; LENGTH * is the name's own length
+    std::size_t third = line.tail.find(' ');
+    std::string lengthText = line.tail.substr(0, third);
+    std::string name = unescape(third == std::string::npos ? "" : line.tail.substr(third + 1));
+    std::int32_t length = lengthText == "*" ? static_cast<std::int32_t>(name.size()) : number(lengthText);
+    keep = name;
+    openUnit(number(line.first), keep.c_str(), length);
+}
+
+void characterItem(const std::string& text, std::int32_t length) { putCharacter(text.data(), length); }
+
+void getIntegerLine(const Line&) {
+    std::int32_t value = -777;
+    getInteger(value);
+    logValue("i " + std::to_string(value));
+}
+
+void getRealLine(const Line&) {
+    float value = -777.0f;
+    getReal(value);
+    char text[32];
+    std::snprintf(text, sizeof text, "r %08x", std::bit_cast<std::uint32_t>(value));
+    logValue(text);
+}
+
+// A single-precision store of a double beyond its range.
+void overflowLine(const Line&) {
+    volatile double big = 1e39;
+    volatile float stored = static_cast<float>(big);
+    (void)stored;
+}
+
+// No descriptor left: the next open fails for lack of one.
+void limitFilesLine(const Line&) {
+    int lowest = dup(0);
+    close(lowest);
+    struct rlimit limit = {static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+struct Verb {
+    const char* name;
+    void (*perform)(const Line&);
+};
+
+const Verb VERBS[] = {
+    {"open", openLine},
+    {"write", [](const Line& l) { beginWrite(number(l.first)); }},
+    {"format", [](const Line& l) { keep = unescape(l.tail); beginWrite(number(l.first), keep.c_str(), -1); }},
+    {"char", [](const Line& l) { std::string t = unescape(l.rest); characterItem(t, static_cast<std::int32_t>(t.size())); }},
+    {"charn", [](const Line& l) { characterItem(unescape(l.tail), number(l.first)); }},  // charn LENGTH TEXT
+    {"fill", [](const Line& l) {  // fill COUNT CHARACTER
+         std::string t(static_cast<std::size_t>(number(l.first)), l.tail.empty() ? 'x' : l.tail[0]);
+         characterItem(t, static_cast<std::int32_t>(t.size()));
+     }},
+    {"int", [](const Line& l) { putInteger(number(l.rest)); }},
+    {"real", [](const Line& l) { putReal(real(l.rest)); }},
+    {"realbits", [](const Line& l) {
+         putReal(std::bit_cast<float>(static_cast<std::uint32_t>(std::strtoul(l.rest.c_str(), nullptr, 16))));
+     }},
+    {"end", [](const Line&) { endWrite(); }},
+    {"read", [](const Line& l) { beginRead(number(l.rest)); }},
+    {"getint", getIntegerLine},
+    {"getreal", getRealLine},
+    {"endread", [](const Line&) { endRead(); }},
+    {"overflow", overflowLine},
+    {"limitfiles", limitFilesLine},
+    {"wait", [](const Line&) { pause(); }},  // stays in the statement, for tests that interrupt the run
+};
+
+void perform(const std::string& text) {
+    std::size_t space = text.find(' ');
+    std::string verb = text.substr(0, space);
+    Line line;
+    line.rest = space == std::string::npos ? "" : text.substr(space + 1);
+    std::size_t second = line.rest.find(' ');
+    line.first = line.rest.substr(0, second);
+    line.tail = second == std::string::npos ? "" : line.rest.substr(second + 1);
+    for (const Verb& known : VERBS)
+        if (verb == known.name) return known.perform(line);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/messages.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 
 #include "support/programs.h"
@@ -20,8 +22,12 @@ std::string messageOf(int number) {
         {6303, "base of a based integer not in range 2 to 36"},
         {6314, "invalid unit number"},
         {6407, "input line too long"},
+        {6412, "cannot open file"},
         {6414, "access denied"},
+        {6415, "file already exists"},
         {6416, "file not found"},
+        {6417, "too many open files"},
+        {6418, "too many units connected"},
         {6421, "write not allowed"},
         {6422, "no space left on device"},
         {6500, "cannot read standard input"},
@@ -40,7 +46,11 @@ std::string messageOf(int number) {
         {6991, "number too large in format"},
     };
     auto found = messages.find(number);
-    return found == messages.end() ? "?" : found->second;
+    if (found == messages.end()) {
+        ADD_FAILURE() << "no message known for error " << number;
+        return {};
+    }
+    return found->second;
 }
 
 std::string readReport(int number) { return report("F" + std::to_string(number) + ": READ(CON)", messageOf(number)); }

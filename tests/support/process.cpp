@@ -1,5 +1,7 @@
 #include "support/process.h"
 
+#include "support/windows_console.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -65,41 +67,6 @@ std::vector<std::string> commandFor(const Invocation& request, const std::string
 bool underRunner(const Invocation& request) {
     const char* runner = std::getenv("VARNELO_RUNNER");
     return runner && *runner && request.program != DRIVER_PROGRAM;
-}
-
-// Where the platforms truly differ, at a terminal. A Windows console
-// takes Enter as CR and ends input with Ctrl+Z and Enter; it echoes each
-// typed line itself, with CR LF, and its renderer under the runner wraps
-// every write in cursor-hiding sequences. The program's own bytes are
-// the same on both platforms once those are taken out.
-std::string typedForWindowsConsole(const std::string& typed) {
-    std::string keys;
-    for (char c : typed) {
-        if (c == '\n') keys += '\r';
-        else if (c == '\x04') keys += "\x1a\r";
-        else keys += c;
-    }
-    return keys;
-}
-
-std::string withoutConsoleRendering(std::string shown, const std::string& typed) {
-    for (const char* sequence : {"\x1b[?25l", "\x1b[?25h"})
-        for (std::size_t at; (at = shown.find(sequence)) != std::string::npos;) shown.erase(at, std::strlen(sequence));
-    std::size_t from = 0;
-    std::size_t start = 0;
-    while (start < typed.size()) {
-        std::size_t end = typed.find_first_of("\n\x04", start);
-        if (end == std::string::npos) break;
-        std::string line = typed.substr(start, end - start);
-        std::string echo = (typed[end] == '\x04' ? line + "^Z" : line) + "\r\n";
-        std::size_t at = shown.find(echo, from);
-        if (at != std::string::npos) {
-            shown.erase(at, echo.size());
-            from = at;
-        }
-        start = end + 1;
-    }
-    return shown;
 }
 
 [[noreturn]] void execChild(const Invocation& request, const std::vector<std::string>& command) {
@@ -185,69 +152,85 @@ void drain(pid_t pid, int& status, int outFd, int errFd, Result& result, OnOutpu
 
 int statusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
-}  // namespace
-
-Result run(const Invocation& request) {
-    // An unprivileged user may not reach the build directory: it runs a
-    // copy of the program from a directory of its own.
-    std::unique_ptr<TempDir> copied;
-    std::string program = request.program;
-    if (request.unprivileged && geteuid() == 0) {
-        copied = std::make_unique<TempDir>();
-        program = copied->file(std::filesystem::path(program).filename().string());
-        std::filesystem::copy_file(request.program, program);
-        chmod(copied->path().c_str(), 0755);
-    }
-    std::vector<std::string> command = commandFor(request, program);
-    if (request.fullDiskBytes > 0) {
-        std::filesystem::create_directory(request.directory + "/.disk");
-        std::filesystem::create_directory(request.directory + "/.after");
-    }
+// A run at a pseudo-terminal: standard input and output are its slave
+// side, standard error a pipe.
+Result runAtTerminal(const Invocation& request, const std::vector<std::string>& command) {
     Result result;
     int errPipe[2];
     if (pipe(errPipe) != 0) fail("pipe");
-
-    if (request.inputKind == Input::Terminal) {
-        struct termios settings = {};
-        cfmakeraw(&settings);
-        // A console under the runner reads keys itself: CR stays CR.
-        settings.c_iflag = underRunner(request) ? 0 : ICRNL;
-        settings.c_oflag = 0;              // no output processing: CR LF reach the test as written
-        settings.c_lflag = ICANON | ISIG;  // one typed line per read, no echo
-        settings.c_cc[VEOF] = 4;
-        settings.c_cc[VINTR] = 3;
-        settings.c_cc[VMIN] = 1;
-        int master = -1;
-        pid_t pid = forkpty(&master, nullptr, &settings, nullptr);
-        if (pid < 0) fail("forkpty");
-        if (pid == 0) {
-            dup2(errPipe[1], 2);
-            close(errPipe[0]);
-            close(errPipe[1]);
-            execChild(request, command);
-        }
+    struct termios settings = {};
+    cfmakeraw(&settings);
+    // A console under the runner reads keys itself: CR stays CR.
+    settings.c_iflag = underRunner(request) ? 0 : ICRNL;
+    settings.c_oflag = 0;              // no output processing: CR LF reach the test as written
+    settings.c_lflag = ICANON | ISIG;  // one typed line per read, no echo
+    settings.c_cc[VEOF] = 4;
+    settings.c_cc[VINTR] = 3;
+    settings.c_cc[VMIN] = 1;
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, &settings, nullptr);
+    if (pid < 0) fail("forkpty");
+    if (pid == 0) {
+        dup2(errPipe[1], 2);
+        close(errPipe[0]);
         close(errPipe[1]);
-        writeAll(master, underRunner(request) ? typedForWindowsConsole(request.input) : request.input);
-        bool interrupted = false;
-        int status = 0;
-        drain(pid, status, master, errPipe[0], result, [&](const std::string& out) {
-            if (!interrupted && !request.interruptAfter.empty() && out.find(request.interruptAfter) != std::string::npos) {
-                interrupted = true;
-                writeAll(master, "\x03");  // Ctrl+C
-            }
-            if (!request.hangUpAfter.empty() && out.find(request.hangUpAfter) != std::string::npos) {
-                close(master);
-                return true;
-            }
-            return false;
-        });
-        result.status = statusOf(status);
-        if (underRunner(request)) result.out = withoutConsoleRendering(result.out, request.input);
-        return result;
+        execChild(request, command);
     }
+    close(errPipe[1]);
+    writeAll(master, underRunner(request) ? typedForWindowsConsole(request.input) : request.input);
+    bool interrupted = false;
+    int status = 0;
+    drain(pid, status, master, errPipe[0], result, [&](const std::string& out) {
+        if (!interrupted && !request.interruptAfter.empty() && out.find(request.interruptAfter) != std::string::npos) {
+            interrupted = true;
+            writeAll(master, "\x03");  // Ctrl+C
+        }
+        if (!request.hangUpAfter.empty() && out.find(request.hangUpAfter) != std::string::npos) {
+            close(master);
+            return true;
+        }
+        return false;
+    });
+    result.status = statusOf(status);
+    if (underRunner(request)) result.out = withoutConsoleRendering(result.out, request.input);
+    return result;
+}
 
-    int outPipe[2];
-    if (pipe(outPipe) != 0) fail("pipe");
+// In the child of a redirected run: standard input as the request asks,
+// standard output and standard error the pipes.
+void redirectStreams(const Invocation& request, int inPipe[2], int outPipe[2], int errPipe[2],
+                     const std::string& inputFile) {
+    if (request.inputKind == Input::Pipe) {
+        dup2(inPipe[0], 0);
+        close(inPipe[0]);
+        close(inPipe[1]);
+    } else if (request.inputKind == Input::File) {
+        int fd = open(inputFile.c_str(), O_RDONLY);
+        dup2(fd, 0);
+        close(fd);
+    } else if (request.inputKind == Input::Unreadable) {
+        int fd = open("/dev/null", O_WRONLY);
+        dup2(fd, 0);
+        close(fd);
+    } else {
+        close(0);
+    }
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    if (!request.stdoutReaderGone) close(outPipe[0]);
+    close(outPipe[1]);
+    close(errPipe[0]);
+    close(errPipe[1]);
+    if (request.closeStdout) close(1);
+    if (request.closeStderr) close(2);
+}
+
+// A run with standard input from a pipe, a file or nothing, and standard
+// output and standard error into pipes.
+Result runRedirected(const Invocation& request, const std::vector<std::string>& command) {
+    Result result;
+    int errPipe[2], outPipe[2];
+    if (pipe(errPipe) != 0 || pipe(outPipe) != 0) fail("pipe");
     int inPipe[2] = {-1, -1};
     std::string inputFile;
     if (request.inputKind == Input::Pipe && pipe(inPipe) != 0) fail("pipe");
@@ -260,29 +243,7 @@ Result run(const Invocation& request) {
     pid_t pid = fork();
     if (pid < 0) fail("fork");
     if (pid == 0) {
-        if (request.inputKind == Input::Pipe) {
-            dup2(inPipe[0], 0);
-            close(inPipe[0]);
-            close(inPipe[1]);
-        } else if (request.inputKind == Input::File) {
-            int fd = open(inputFile.c_str(), O_RDONLY);
-            dup2(fd, 0);
-            close(fd);
-        } else if (request.inputKind == Input::Unreadable) {
-            int fd = open("/dev/null", O_WRONLY);
-            dup2(fd, 0);
-            close(fd);
-        } else {
-            close(0);
-        }
-        dup2(outPipe[1], 1);
-        dup2(errPipe[1], 2);
-        if (!request.stdoutReaderGone) close(outPipe[0]);
-        close(outPipe[1]);
-        close(errPipe[0]);
-        close(errPipe[1]);
-        if (request.closeStdout) close(1);
-        if (request.closeStderr) close(2);
+        redirectStreams(request, inPipe, outPipe, errPipe, inputFile);
         execChild(request, command);
     }
     close(outPipe[1]);
@@ -305,6 +266,29 @@ Result run(const Invocation& request) {
     result.status = statusOf(status);
     if (request.holdInput) close(inPipe[1]);
     if (!inputFile.empty()) std::filesystem::remove(inputFile);
+    return result;
+}
+
+}  // namespace
+
+Result run(const Invocation& request) {
+    // An unprivileged user may not reach the build directory: it runs a
+    // copy of the program from a directory of its own.
+    std::unique_ptr<TempDir> copied;
+    std::string program = request.program;
+    if (request.unprivileged && geteuid() == 0) {
+        copied = std::make_unique<TempDir>();
+        program = copied->file(std::filesystem::path(program).filename().string());
+        std::filesystem::copy_file(request.program, program);
+        chmod(copied->path().c_str(), 0755);
+    }
+    std::vector<std::string> command = commandFor(request, program);
+    if (request.fullDiskBytes > 0) {
+        std::filesystem::create_directory(request.directory + "/.disk");
+        std::filesystem::create_directory(request.directory + "/.after");
+    }
+    if (request.inputKind == Input::Terminal) return runAtTerminal(request, command);
+    Result result = runRedirected(request, command);
     if (request.fullDiskBytes > 0) {
         for (const auto& entry : std::filesystem::directory_iterator(request.directory + "/.after"))
             std::filesystem::copy(entry.path(), request.directory,

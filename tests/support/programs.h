@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 
+#include "support/cases.h"
+#include "support/dialogue.h"
 #include "support/process.h"
 
 namespace testing_support {
@@ -19,13 +20,6 @@ Invocation driverRun(const TempDir& directory, const std::string& script);
 
 // A run of a program with the given standard input.
 Invocation programRun(const std::string& program, const TempDir& directory, Input kind, const std::string& input);
-
-// Test names for cases combined with every kind of standard input.
-const char* inputName(Input kind);
-template <typename Case>
-std::string caseAndInputName(const ::testing::TestParamInfo<std::tuple<Case, Input>>& info) {
-    return std::string(std::get<0>(info.param).name) + inputName(std::get<1>(info.param));
-}
 
 // The report written for an error: CR LF, the line with the heading, the
 // message line.
