@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                           DivisorCase{{"Zero"}, "0\n", NONE_CONSOLE, ""},
                           DivisorCase{{"Negative"}, "-27\n", NONE_CONSOLE, ""},
                           DivisorCase{{"SmallestInteger"}, "-2147483648\n", NONE_CONSOLE, ""},
+                          DivisorCase{{"SmallestIntegerBased"}, "16#80000000\n", NONE_CONSOLE, ""},
                           DivisorCase{{"SecondValueIgnored"}, "27 5\n", FOUND_CONSOLE, records({3, 9, 27})},
                           DivisorCase{{"NullValue"}, ",\n", NONE_CONSOLE, ""},
                           DivisorCase{{"Slash"}, "/\n", NONE_CONSOLE, ""},
@@ -78,6 +79,19 @@ TEST(Divisors, TwentySevenGivesExactly115And42Bytes) {
         EXPECT_EQ(result.out.size(), 115u);
         EXPECT_EQ(dir.read("delioci.dat").size(), 42u);
     }
+}
+
+// A full non-blocking standard output is waited for: nothing is lost.
+TEST(Divisors, FullNonBlockingStandardOutputDrainedLater) {
+    TempDir dir;
+    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
+    request.stdoutFullNonBlocking = true;
+    Result result = run(request);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.size(), 115u);
+    EXPECT_EQ(visible(result.out), visible(FOUND_CONSOLE));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(visible(dir.read("delioci.dat")), visible(records({3, 9, 27})));
 }
 
 TEST(Divisors, EmptyInput) {

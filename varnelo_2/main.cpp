@@ -18,7 +18,9 @@ int programMain() {
 
     count = 0;
     // Every candidate from 1 to n in ascending order; none when n <= 0.
-    std::int32_t candidates = n - 1 + 1;
+    // The count n - 1 + 1 is 32-bit two's-complement arithmetic, wrapping
+    // through unsigned: for the smallest n it wraps back to n itself.
+    std::int32_t candidates = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) - 1u + 1u);
     DivisorSearch search(n);
     for (i = 0; candidates > 0; --candidates) {
         ++i;

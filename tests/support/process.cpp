@@ -196,6 +196,18 @@ Result runAtTerminal(const Invocation& request, const std::vector<std::string>& 
     return result;
 }
 
+// Makes the pipe's writing end non-blocking and fills the pipe; returns
+// how many bytes it took.
+std::size_t fillNonBlocking(int fd) {
+    fcntl(fd, F_SETPIPE_SZ, 4096);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    std::size_t filled = 0;
+    const char block[512] = {};
+    for (ssize_t n; (n = write(fd, block, sizeof block)) > 0;) filled += static_cast<std::size_t>(n);
+    if (errno != EAGAIN) fail("filling the pipe");
+    return filled;
+}
+
 // In the child of a redirected run: standard input as the request asks,
 // standard output and standard error the pipes.
 void redirectStreams(const Invocation& request, int inPipe[2], int outPipe[2], int errPipe[2],
@@ -239,6 +251,7 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
         std::ofstream(inputFile, std::ios::binary) << request.input;
     }
     if (request.stdoutReaderGone) close(outPipe[0]);
+    std::size_t filled = request.stdoutFullNonBlocking ? fillNonBlocking(outPipe[1]) : 0;
 
     pid_t pid = fork();
     if (pid < 0) fail("fork");
@@ -254,6 +267,7 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
         writeAll(inPipe[1], request.input);
         if (!request.holdInput) close(inPipe[1]);
     }
+    if (filled > 0) usleep(300000);  // the program meets the full pipe before anything is read
     bool interrupted = false;
     int status = 0;
     drain(pid, status, request.stdoutReaderGone ? -1 : outPipe[0], errPipe[0], result, [&](const std::string& out) {
@@ -264,6 +278,7 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
         return false;
     });
     result.status = statusOf(status);
+    result.out.erase(0, std::min(filled, result.out.size()));
     if (request.holdInput) close(inPipe[1]);
     if (!inputFile.empty()) std::filesystem::remove(inputFile);
     return result;

@@ -26,6 +26,10 @@ struct Invocation {
     bool closeStdout = false;        // standard output not open
     bool closeStderr = false;        // standard error not open
     bool stdoutReaderGone = false;   // standard output is a pipe nobody reads
+    // Standard output is a non-blocking pipe, already full when the program
+    // starts and drained only a while later; `out` holds what came after
+    // the filling.
+    bool stdoutFullNonBlocking = false;
     bool unprivileged = false;       // run as an unprivileged user when root
     bool removeDirectory = false;    // the current directory is deleted first
     // When above 0: the run's directory is a fresh tmpfs of this many

@@ -90,6 +90,12 @@ WriteFailure writeAll(int fd, const char* bytes, std::size_t count) {
         ssize_t written = write(fd, bytes, count);
         if (written < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // A non-blocking descriptor that is full (a slow reader, a
+                // paused terminal) is no refusal: wait until it takes more.
+                struct pollfd waitFor = {fd, POLLOUT, 0};
+                if (poll(&waitFor, 1, -1) >= 0 || errno == EINTR) continue;
+            }
             return writeFailureOf(errno);
         }
         if (written == 0) return WriteFailure::Other;

@@ -89,6 +89,12 @@ WriteFailure writeAll(HANDLE handle, const char* bytes, std::size_t count) {
         DWORD chunk = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
         DWORD written = 0;
         if (!WriteFile(handle, bytes, chunk, &written, nullptr)) return writeFailureOf(GetLastError());
+        // A pipe in no-wait mode whose buffer is full takes nothing for
+        // now; that is no refusal: try again once the reader has caught up.
+        if (written == 0 && GetFileType(handle) == FILE_TYPE_PIPE) {
+            Sleep(1);
+            continue;
+        }
         // A write that stores nothing and reports no reason ran out of room.
         if (written == 0) return GetLastError() ? writeFailureOf(GetLastError()) : WriteFailure::DiskFull;
         bytes += written;
