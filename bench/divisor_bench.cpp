@@ -1,57 +1,79 @@
-// Times the divisor program's search against the plain remainder test on
-// the same inputs and prints how many times faster it is.
+// Times each divisor search kernel this machine can run against the plain
+// remainder test on the same inputs: the time of each, how many times
+// faster the kernel is, and time-stamp counter cycles per candidate.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 #include "divisor_search.h"
 
 namespace {
 
 volatile std::int32_t sink;  // stands for writing a record, so no work is dropped
+std::int32_t found = 0;
 
-__attribute__((noinline)) std::int32_t plainSearch(std::int32_t n) {
-    std::int32_t count = 0;
-    for (std::int32_t candidates = n, i = 0; candidates > 0; --candidates) {
-        ++i;
-        if (n % i == 0 && i % 3 == 0) {
-            sink = i;
-            ++count;
-        }
-    }
-    return count;
+void record(std::int32_t divisor) {
+    sink = divisor;
+    ++found;
 }
 
-__attribute__((noinline)) std::int32_t fastSearch(std::int32_t n) {
-    std::int32_t count = 0;
-    DivisorSearch search(n);
+__attribute__((noinline)) void plainSearch(std::int32_t n) {
     for (std::int32_t candidates = n, i = 0; candidates > 0; --candidates) {
         ++i;
-        if (search.qualifies(i)) {
-            sink = i;
-            ++count;
-        }
+        if (n % i == 0 && i % 3 == 0) record(i);
     }
-    return count;
 }
 
+std::uint64_t ticks() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __rdtsc();
+#else
+    return 0;
+#endif
+}
+
+struct Timing {
+    double seconds;
+    double cyclesPerCandidate;
+    std::int32_t found;
+};
+
+// The best of a few runs.
 template <typename Search>
-double seconds(Search search, std::int32_t n, std::int32_t& count) {
-    auto start = std::chrono::steady_clock::now();
-    count = search(n);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+Timing timeOf(Search search, std::int32_t n, int runs) {
+    Timing best{1e30, 0, 0};
+    for (int k = 0; k < runs; ++k) {
+        found = 0;
+        auto start = std::chrono::steady_clock::now();
+        std::uint64_t startTicks = ticks();
+        search(n);
+        std::uint64_t used = ticks() - startTicks;
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds < best.seconds) best = {seconds, static_cast<double>(used) / n, found};
+    }
+    return best;
 }
 
 }  // namespace
 
 int main() {
-    std::printf("%-12s %10s %10s %10s %8s\n", "n", "found", "plain s", "search s", "ratio");
+    std::printf("%-12s %-7s %7s %10s %10s %8s %14s\n", "n", "kernel", "found", "plain s", "kernel s", "ratio",
+                "cycles/cand.");
     for (std::int32_t n : {2147483647, 2095133040}) {
-        std::int32_t plainCount = 0, fastCount = 0;
-        double plain = seconds(plainSearch, n, plainCount);
-        double fast = seconds(fastSearch, n, fastCount);
-        std::printf("%-12d %10d %10.3f %10.3f %7.1fx%s\n", n, fastCount, plain, fast, plain / fast,
-                    plainCount == fastCount ? "" : "  (counts differ!)");
+        Timing plain = timeOf(plainSearch, n, 1);
+        for (DivisorKernel kernel : {DivisorKernel::SCALAR, DivisorKernel::SSE2, DivisorKernel::AVX2}) {
+            if (!divisorKernelAvailable(kernel)) continue;
+            Timing fast = timeOf([kernel](std::int32_t m) { searchDivisors(m, record, kernel); }, n, 5);
+            std::printf("%-12d %-7s %7d %10.3f %10.4f %7.0fx %14.3f%s\n", n, divisorKernelName(kernel), fast.found,
+                        plain.seconds, fast.seconds, plain.seconds / fast.seconds, fast.cyclesPerCandidate,
+                        fast.found == plain.found ? "" : "  (counts differ!)");
+        }
     }
     return 0;
 }

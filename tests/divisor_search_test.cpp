@@ -1,6 +1,7 @@
-// The divisor program's fast divisibility test against independent exact
-// answers: the plain remainder test for every small n, and the divisors
-// found by factorisation for large ones.
+// The divisor search against independent exact answers, for each kernel
+// this machine can run: the plain remainder test for every small n, and
+// the divisors found by factorisation for large ones, near the top of the
+// 32-bit range included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,11 +13,20 @@
 
 namespace {
 
-std::vector<std::int32_t> searchAscending(std::int32_t n) {
+std::vector<std::int32_t>* collected = nullptr;
+void collect(std::int32_t divisor) { collected->push_back(divisor); }
+
+std::vector<std::int32_t> search(std::int32_t n, DivisorKernel kernel) {
     std::vector<std::int32_t> found;
-    DivisorSearch search(n);
-    for (std::int32_t candidates = n, i = 0; candidates > 0; --candidates)
-        if (search.qualifies(++i)) found.push_back(i);
+    collected = &found;
+    searchDivisors(n, collect, kernel);
+    return found;
+}
+
+std::vector<std::int32_t> plain(std::int32_t n) {
+    std::vector<std::int32_t> found;
+    for (std::int32_t i = 1; i <= n; ++i)
+        if (n % i == 0 && i % 3 == 0) found.push_back(i);
     return found;
 }
 
@@ -45,34 +55,46 @@ std::vector<std::int32_t> byFactorisation(std::int64_t n) {
     return found;
 }
 
-TEST(DivisorSearch, MatchesThePlainTestForEverySmallN) {
-    for (std::int32_t n = 1; n <= 20000; ++n) {
-        DivisorSearch search(n);
-        for (std::int32_t i = 1; i <= n; ++i) {
-            bool plain = n % i == 0 && i % 3 == 0;
-            if (search.qualifies(i) != plain) FAIL() << "n = " << n << ", i = " << i;
-        }
+class DivisorSearch : public ::testing::TestWithParam<DivisorKernel> {};
+
+TEST_P(DivisorSearch, MatchesThePlainTestForEverySmallN) {
+    for (std::int32_t n = -5; n <= 20000; ++n) {
+        std::vector<std::int32_t> found = search(n, GetParam());
+        if (found != plain(n)) FAIL() << "n = " << n;
     }
 }
 
-TEST(DivisorSearch, MatchesFactorisationForLargeN) {
-    for (std::int32_t n : {2147483647, 2095133040, 1102701600, 2147483646}) {
-        EXPECT_EQ(searchAscending(n), byFactorisation(n)) << n;
+TEST_P(DivisorSearch, MatchesFactorisationForLargeN) {
+    for (std::int32_t n : {2147483647, 2095133040, 1102701600, 2147483646})
+        EXPECT_EQ(search(n, GetParam()), byFactorisation(n)) << n;
+}
+
+TEST_P(DivisorSearch, MatchesFactorisationForRandomN) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::int32_t> any(20001, GetParam() == DivisorKernel::SCALAR ? 1 << 24 : 1 << 30);
+    for (int k = 0; k < 20; ++k) {
+        std::int32_t n = any(random);
+        EXPECT_EQ(search(n, GetParam()), byFactorisation(n)) << n;
     }
 }
 
-TEST(DivisorSearch, ExactInAnyOrderOfCandidates) {
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::int32_t> any(1, 2147483647);
-    for (std::int32_t n : {2095133040, 720720, 999999999}) {
-        DivisorSearch search(n);
-        std::int32_t i = n / 2;
-        for (int k = 0; k < 300000; ++k) {
-            // Runs of successors, broken by jumps anywhere.
-            i = k % 97 == 0 ? any(random) % n + 1 : i % n + 1;
-            ASSERT_EQ(search.qualifies(i), n % i == 0 && i % 3 == 0) << n << " " << i;
-        }
+// Near the top of the range the last groups and the tail end exactly at n.
+TEST_P(DivisorSearch, MatchesFactorisationNearTheLargestInteger) {
+    if (GetParam() == DivisorKernel::SCALAR) return;  // one step at a time has no groups or tail
+    for (std::int32_t k = 0; k < 40; ++k) {
+        std::int32_t n = INT32_MAX - k;
+        EXPECT_EQ(search(n, GetParam()), byFactorisation(n)) << n;
     }
 }
+
+std::vector<DivisorKernel> availableKernels() {
+    std::vector<DivisorKernel> kernels;
+    for (DivisorKernel kernel : {DivisorKernel::SCALAR, DivisorKernel::SSE2, DivisorKernel::AVX2})
+        if (divisorKernelAvailable(kernel)) kernels.push_back(kernel);
+    return kernels;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, DivisorSearch, ::testing::ValuesIn(availableKernels()),
+                         [](const auto& info) { return std::string(divisorKernelName(info.param)); });
 
 }  // namespace

@@ -5,6 +5,15 @@
 
 static std::int32_t n, count, i;
 
+// One record in the file for each divisor the search finds.
+static void writeDivisor(std::int32_t divisor) {
+    i = divisor;
+    beginWrite(10);
+    putInteger(i);
+    endWrite();
+    count = count + 1;
+}
+
 int programMain() {
     openUnit(10, "delioci.dat", 11);
 
@@ -21,16 +30,7 @@ int programMain() {
     // The count n - 1 + 1 is 32-bit two's-complement arithmetic, wrapping
     // through unsigned: for the smallest n it wraps back to n itself.
     std::int32_t candidates = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) - 1u + 1u);
-    DivisorSearch search(n);
-    for (i = 0; candidates > 0; --candidates) {
-        ++i;
-        if (search.qualifies(i)) {
-            beginWrite(10);
-            putInteger(i);
-            endWrite();
-            count = count + 1;
-        }
-    }
+    if (candidates > 0) searchDivisors(n, writeDivisor);
 
     beginWrite(UNIT_CONSOLE_OUT);
     if (count == 0)
