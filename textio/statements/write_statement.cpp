@@ -22,15 +22,20 @@ struct WriteStatement {
 
 WriteStatement statement;
 
+// Releases what the statement holds: the items' copies and the format.
+// Swapped out, not assigned, so that no buffer is kept for the next one.
+void releaseStatement() {
+    WriteStatement released;
+    std::swap(statement, released);
+}
+
 void begin(std::int32_t unit) {
     if (!isValidUnit(unit, Direction::Output)) raiseRunTimeError(INVALID_UNIT, STATEMENT_NONE);
     Connection* connection = findConnection(unit, Direction::Output);
     setStatementUnderWay(connection ? STATEMENT_WRITE : STATEMENT_NONE,
                          connection ? connection->name() : std::string_view{});
+    releaseStatement();  // whatever an abandoned statement held goes too
     statement.unit = unit;
-    statement.formatted = false;
-    statement.format.clear();
-    statement.items.clear();
 }
 
 }  // namespace
@@ -63,6 +68,6 @@ void endWrite() {
         writeFormatted(*connection, statement.format, statement.items);
     else
         writeListDirected(*connection, statement.items);
-    statement.format.clear();
+    releaseStatement();
     setStatementUnderWay(STATEMENT_NONE, {});
 }

@@ -1,0 +1,324 @@
+// The simulated platform: every operating-system service of the library
+// over the World of one run, with the fault of that run.
+//
+// This file replaces the global operator new and delete with a pair over
+// malloc and free; GCC, seeing the library's new beside this free, would
+// warn of a mismatch that is none.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+#include <cfenv>
+#include <csetjmp>
+#include <csignal>
+#include <cstdlib>
+#include <new>
+
+#include "platform/platform.h"
+#include "sim.h"
+#include "statements/program.h"
+
+int programMain();
+
+namespace sim {
+namespace {
+
+// The run under way.
+World world;
+Outcome outcome;
+std::optional<Fault> fault;
+textio::os::TrapHandler trapHandler = nullptr;
+
+struct OpenHandle {
+    std::string name;
+    textio::os::Access access;
+    std::size_t position = 0;
+};
+std::map<textio::os::FileHandle, OpenHandle> handles;
+textio::os::FileHandle nextHandle = 3;
+std::size_t inputAt = 0;
+
+// Allocations count only while the program runs, not while this file
+// keeps its own books.
+bool countingAllocations = false;
+std::vector<Statement> statements;  // begun and not yet ended
+
+struct NotCounting {
+    bool was = countingAllocations;
+    NotCounting() { countingAllocations = false; }
+    ~NotCounting() { countingAllocations = was; }
+};
+
+// Counts the call; its fault's reason when this call is to fail.
+Reason faultFor(Call call) {
+    NotCounting books;
+    int k = ++outcome.calls[call];
+    if (!fault || fault->call != call) return Reason::NONE;
+    if (k == fault->k || (fault->persistent && k > fault->k)) {
+        outcome.faultReached = true;
+        return fault->reason;
+    }
+    return Reason::NONE;
+}
+
+textio::os::WriteFailure writeFailureOf(Reason reason) {
+    switch (reason) {
+    case Reason::DISK_FULL: return textio::os::WriteFailure::DiskFull;
+    case Reason::ACCESS_DENIED: return textio::os::WriteFailure::AccessDenied;
+    default: return textio::os::WriteFailure::Other;
+    }
+}
+
+textio::os::OpenFailure openFailureOf(Reason reason) {
+    switch (reason) {
+    case Reason::NOT_FOUND: return textio::os::OpenFailure::NotFound;
+    case Reason::OPEN_DENIED: return textio::os::OpenFailure::AccessDenied;
+    case Reason::ALREADY_EXISTS: return textio::os::OpenFailure::AlreadyExists;
+    case Reason::TOO_MANY: return textio::os::OpenFailure::TooManyOpen;
+    default: return textio::os::OpenFailure::Invalid;
+    }
+}
+
+// How a run ends: exitProcess throws back to run(), or, from inside the
+// trap handler, jumps back past the signal frame.
+struct Ended {
+    int status;
+};
+bool inTrap = false;
+sigjmp_buf trapExit;
+
+void onSigfpe(int, siginfo_t* info, void*) {
+    textio::os::FpCondition condition = textio::os::FpCondition::Invalid;
+    if (info->si_code == FPE_FLTOVF) condition = textio::os::FpCondition::Overflow;
+    if (info->si_code == FPE_FLTDIV || info->si_code == FPE_INTDIV) condition = textio::os::FpCondition::DivideByZero;
+    inTrap = true;
+    trapHandler(condition);
+}
+
+}  // namespace
+
+const char* nameOf(Call call) {
+    switch (call) {
+    case Call::EXISTS: return "Exists";
+    case Call::OPEN: return "Open";
+    case Call::READ: return "Read";
+    case Call::WRITE_OUT: return "WriteOut";
+    case Call::WRITE_ERR: return "WriteErr";
+    case Call::WRITE_FILE: return "WriteFile";
+    case Call::CUT: return "Cut";
+    case Call::CLOSE: return "Close";
+    case Call::ALLOCATE: return "Allocate";
+    }
+    return "?";
+}
+
+const char* nameOf(Reason reason) {
+    switch (reason) {
+    case Reason::NONE: return "None";
+    case Reason::DISK_FULL: return "DiskFull";
+    case Reason::ACCESS_DENIED: return "AccessDenied";
+    case Reason::OTHER: return "Other";
+    case Reason::NOT_FOUND: return "NotFound";
+    case Reason::OPEN_DENIED: return "OpenDenied";
+    case Reason::ALREADY_EXISTS: return "AlreadyExists";
+    case Reason::TOO_MANY: return "TooMany";
+    case Reason::INVALID: return "Invalid";
+    case Reason::READ_FAILS: return "ReadFails";
+    case Reason::END_OF_INPUT: return "EndOfInput";
+    case Reason::ANSWER_NO: return "AnswerNo";
+    case Reason::NO_MEMORY: return "NoMemory";
+    }
+    return "?";
+}
+
+std::vector<Reason> reasonsFor(Call call) {
+    switch (call) {
+    case Call::EXISTS: return {Reason::ANSWER_NO};
+    case Call::OPEN:
+        return {Reason::NOT_FOUND, Reason::OPEN_DENIED, Reason::ALREADY_EXISTS, Reason::TOO_MANY, Reason::INVALID};
+    case Call::READ: return {Reason::READ_FAILS, Reason::END_OF_INPUT};
+    case Call::WRITE_OUT:
+    case Call::WRITE_ERR:
+    case Call::WRITE_FILE:
+    case Call::CUT: return {Reason::DISK_FULL, Reason::ACCESS_DENIED, Reason::OTHER};
+    case Call::CLOSE: return {};
+    case Call::ALLOCATE: return {Reason::NO_MEMORY};
+    }
+    return {};
+}
+
+void statementBegins(const char* heading, const std::string& unit) {
+    NotCounting books;
+    // The name as the library reports it: up to a NUL, without blanks around.
+    std::string name = unit.substr(0, unit.find('\0'));
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    statements.assign(1, {heading, name});
+}
+
+void statementEnds() {
+    NotCounting books;
+    statements.clear();
+}
+
+Outcome run(const World& given, const std::optional<Fault>& failure) {
+    world = given;
+    outcome = Outcome{};
+    fault = failure;
+    handles.clear();
+    inputAt = 0;
+    statements.clear();
+    inTrap = false;
+
+    if (sigsetjmp(trapExit, 1) == 0) {
+        try {
+            countingAllocations = true;
+            textio::startProgram();
+            textio::endProgram(programMain());
+        } catch (const Ended& ended) {
+            outcome.status = ended.status;
+        }
+    }
+    countingAllocations = false;
+    inTrap = false;
+    fedisableexcept(FE_ALL_EXCEPT);
+    feclearexcept(FE_ALL_EXCEPT);
+    signal(SIGFPE, SIG_DFL);
+    outcome.files = world.files;
+    return outcome;
+}
+
+}  // namespace sim
+
+// Allocations: the k-th one under a fault fails as when memory runs out:
+// the new handler runs, and if it returns, std::bad_alloc.
+void* operator new(std::size_t size) {
+    if (sim::countingAllocations) {
+        {
+            sim::NotCounting books;
+            sim::outcome.statementAtAllocation.push_back(sim::statements.empty() ? sim::Statement{}
+                                                                                  : sim::statements.front());
+        }
+        if (sim::faultFor(sim::Call::ALLOCATE) != sim::Reason::NONE) {
+            if (std::new_handler handler = std::get_new_handler()) handler();
+            throw std::bad_alloc();
+        }
+    }
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace textio::os {
+
+using sim::Call;
+using sim::Reason;
+
+void startProcess(TrapHandler handler) {
+    sim::trapHandler = handler;
+    struct sigaction action = {};
+    action.sa_sigaction = sim::onSigfpe;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGFPE, &action, nullptr);
+    feclearexcept(FE_ALL_EXCEPT);
+    fesetround(FE_TONEAREST);
+    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+}
+
+bool isCharacterDevice(StdStream) { return sim::world.console; }
+
+long readInput(char* buffer, std::size_t room) {
+    Reason reason = sim::faultFor(Call::READ);
+    if (reason == Reason::READ_FAILS) return -1;
+    if (reason == Reason::END_OF_INPUT) return 0;
+    const std::string& input = sim::world.input;
+    std::size_t n = 0;
+    // A console gives one line per read, a pipe as much as there is room for.
+    while (n < room && sim::inputAt < input.size()) {
+        buffer[n] = input[sim::inputAt++];
+        if (buffer[n++] == '\n' && sim::world.console) break;
+    }
+    return static_cast<long>(n);
+}
+
+WriteFailure writeStream(StdStream stream, const char* bytes, std::size_t count) {
+    Reason reason = sim::faultFor(stream == StdStream::Error ? Call::WRITE_ERR : Call::WRITE_OUT);
+    sim::NotCounting books;
+    if (stream == StdStream::Output) sim::outcome.consoleWrites.emplace_back(bytes, count);
+    if (reason != Reason::NONE) return sim::writeFailureOf(reason);
+    (stream == StdStream::Error ? sim::outcome.err : sim::outcome.out).append(bytes, count);
+    return WriteFailure::None;
+}
+
+WriteFailure writeFile(FileHandle file, const char* bytes, std::size_t count) {
+    Reason reason = sim::faultFor(Call::WRITE_FILE);
+    if (reason != Reason::NONE) return sim::writeFailureOf(reason);
+    sim::NotCounting books;
+    sim::OpenHandle& handle = sim::handles.at(file);
+    if (handle.access == Access::ReadOnly) return WriteFailure::AccessDenied;
+    std::string& content = sim::world.files.at(handle.name).content;
+    if (content.size() < handle.position + count) content.resize(handle.position + count);
+    content.replace(handle.position, count, bytes, count);
+    handle.position += count;
+    return WriteFailure::None;
+}
+
+bool nameExists(const char* name) {
+    if (sim::faultFor(Call::EXISTS) != Reason::NONE) return false;
+    sim::NotCounting books;
+    return sim::world.files.count(name) > 0;
+}
+
+OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle& file) {
+    Reason reason = sim::faultFor(Call::OPEN);
+    if (reason != Reason::NONE) return sim::openFailureOf(reason);
+    sim::NotCounting books;
+    auto found = sim::world.files.find(name);
+    if (createNew) {
+        if (found != sim::world.files.end()) return OpenFailure::AlreadyExists;
+        sim::world.files[name] = {};
+    } else {
+        if (found == sim::world.files.end()) return OpenFailure::NotFound;
+        if (found->second.readOnly && access != Access::ReadOnly) return OpenFailure::AccessDenied;
+    }
+    file = sim::nextHandle++;
+    sim::handles[file] = {name, access, 0};
+    return OpenFailure::None;
+}
+
+WriteFailure cutFile(FileHandle file, std::uint64_t position) {
+    Reason reason = sim::faultFor(Call::CUT);
+    if (reason != Reason::NONE) return sim::writeFailureOf(reason);
+    sim::NotCounting books;
+    sim::OpenHandle& handle = sim::handles.at(file);
+    std::string& content = sim::world.files.at(handle.name).content;
+    if (content.size() == position) return WriteFailure::None;
+    if (handle.access == Access::ReadOnly) return WriteFailure::AccessDenied;
+    content.resize(position);
+    return WriteFailure::None;
+}
+
+void closeFile(FileHandle file) {
+    sim::faultFor(Call::CLOSE);
+    sim::NotCounting books;
+    sim::handles.erase(file);
+}
+
+void exitProcess(int status) {
+    sim::countingAllocations = false;
+    if (sim::inTrap) {
+        sim::outcome.status = status;
+        siglongjmp(sim::trapExit, 1);
+    }
+    throw sim::Ended{status};
+}
+
+namespace {
+fenv_t heldEnvironment;
+}  // namespace
+
+void holdTraps() { feholdexcept(&heldEnvironment); }
+void releaseTraps() { fesetenv(&heldEnvironment); }
+
+}  // namespace textio::os
