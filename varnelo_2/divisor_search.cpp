@@ -197,7 +197,7 @@ typedef std::int32_t Lanes4 __attribute__((vector_size(16)));
 typedef std::int32_t Lanes8 __attribute__((vector_size(32)));
 
 struct Sse2 {
-    [[gnu::always_inline]] static bool anyNegative(Lanes4 v) {
+    [[gnu::always_inline]] static bool anyNegative(const Lanes4& v) {
         return _mm_movemask_ps(_mm_castsi128_ps(reinterpret_cast<__m128i>(v))) != 0;
     }
 };
@@ -205,7 +205,8 @@ struct Sse2 {
 // Folded in generic vector code, which the AVX2 caller compiles for AVX2
 // when it takes the kernel in: an intrinsic would need the target here.
 struct Avx2 {
-    [[gnu::always_inline]] static bool anyNegative(Lanes8 v) {
+    [[gnu::always_inline]] static bool anyNegative(const Lanes8& lanes) {
+        Lanes8 v = lanes;
         v |= __builtin_shufflevector(v, v, 4, 5, 6, 7, 0, 1, 2, 3);
         v |= __builtin_shufflevector(v, v, 2, 3, 0, 1, 6, 7, 4, 5);
         v |= __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6);

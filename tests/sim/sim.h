@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -69,8 +70,17 @@ struct Outcome {
     bool faultReached = false;
 };
 
-// Runs the program's main routine once in `world`, with the fault if any.
+// Runs the program's main routine once in `world`, with the fault if any,
+// from the start of the run to its end.
 Outcome run(const World& world, const std::optional<Fault>& fault = std::nullopt);
+
+// The same for any statements in place of a main routine.
+Outcome runStatements(const World& world, const std::function<void()>& statements,
+                      const std::optional<Fault>& fault = std::nullopt);
+
+// Called by each allocation while a run is under way: notes it, and
+// says whether it is the one to fail.
+bool allocationFails();
 
 // Called by the statement wrappers around the program's calls.
 void statementBegins(const char* heading, const std::string& unit);

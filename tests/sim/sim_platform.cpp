@@ -1,23 +1,13 @@
 // The simulated platform: every operating-system service of the library
 // over the World of one run, with the fault of that run.
-//
-// This file replaces the global operator new and delete with a pair over
-// malloc and free; GCC, seeing the library's new beside this free, would
-// warn of a mismatch that is none.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
 #include <cfenv>
 #include <csetjmp>
 #include <csignal>
 #include <cstdlib>
-#include <new>
 
 #include "platform/platform.h"
 #include "sim.h"
 #include "statements/program.h"
-
-int programMain();
 
 namespace sim {
 namespace {
@@ -160,7 +150,16 @@ void statementEnds() {
     statements.clear();
 }
 
-Outcome run(const World& given, const std::optional<Fault>& failure) {
+bool allocationFails() {
+    if (!countingAllocations) return false;
+    {
+        NotCounting books;
+        outcome.statementAtAllocation.push_back(statements.empty() ? Statement{} : statements.front());
+    }
+    return faultFor(Call::ALLOCATE) != Reason::NONE;
+}
+
+Outcome runStatements(const World& given, const std::function<void()>& body, const std::optional<Fault>& failure) {
     world = given;
     outcome = Outcome{};
     fault = failure;
@@ -169,45 +168,33 @@ Outcome run(const World& given, const std::optional<Fault>& failure) {
     statements.clear();
     inTrap = false;
 
-    if (sigsetjmp(trapExit, 1) == 0) {
+    // The signal mask is not saved, which would cost a system call a run;
+    // a jump from the trap handler unblocks SIGFPE itself.
+    if (sigsetjmp(trapExit, 0) == 0) {
         try {
             countingAllocations = true;
             textio::startProgram();
-            textio::endProgram(programMain());
+            body();
         } catch (const Ended& ended) {
             outcome.status = ended.status;
         }
     }
     countingAllocations = false;
-    inTrap = false;
+    if (inTrap) {
+        sigset_t trapSignal;
+        sigemptyset(&trapSignal);
+        sigaddset(&trapSignal, SIGFPE);
+        sigprocmask(SIG_UNBLOCK, &trapSignal, nullptr);
+        inTrap = false;
+    }
+    // Outside a run the test's own arithmetic does not trap.
     fedisableexcept(FE_ALL_EXCEPT);
     feclearexcept(FE_ALL_EXCEPT);
-    signal(SIGFPE, SIG_DFL);
     outcome.files = world.files;
     return outcome;
 }
 
 }  // namespace sim
-
-// Allocations: the k-th one under a fault fails as when memory runs out:
-// the new handler runs, and if it returns, std::bad_alloc.
-void* operator new(std::size_t size) {
-    if (sim::countingAllocations) {
-        {
-            sim::NotCounting books;
-            sim::outcome.statementAtAllocation.push_back(sim::statements.empty() ? sim::Statement{}
-                                                                                  : sim::statements.front());
-        }
-        if (sim::faultFor(sim::Call::ALLOCATE) != sim::Reason::NONE) {
-            if (std::new_handler handler = std::get_new_handler()) handler();
-            throw std::bad_alloc();
-        }
-    }
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace textio::os {
 
@@ -216,11 +203,15 @@ using sim::Reason;
 
 void startProcess(TrapHandler handler) {
     sim::trapHandler = handler;
-    struct sigaction action = {};
-    action.sa_sigaction = sim::onSigfpe;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGFPE, &action, nullptr);
+    static bool installed = false;  // once a process: the handler stays
+    if (!installed) {
+        struct sigaction action = {};
+        action.sa_sigaction = sim::onSigfpe;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGFPE, &action, nullptr);
+        installed = true;
+    }
     feclearexcept(FE_ALL_EXCEPT);
     fesetround(FE_TONEAREST);
     feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);

@@ -21,6 +21,13 @@ struct FormatEntry {
         ERROR,        // error: the run-time error raised when the walk gets here
     } kind;
     std::int64_t count = 0;  // MOVE_RIGHT
+    // GROUP_OPEN of a group that takes no item: the characters one pass
+    // of it writes in literals, the blanks its moves owe, and the least
+    // the whole group writes (at most 2^40); -1 in `literals` for a group
+    // that takes items.
+    std::int64_t literals = -1;
+    std::int64_t moves = 0;
+    std::int64_t leastWritten = 0;
     std::int32_t width = 0;
     std::int32_t decimals = 0;
     std::int32_t repeat = 1;

@@ -151,8 +151,43 @@ private:
                 add({FormatEntry::MOVE_RIGHT}).count = moved > MAX_MOVE / repeat ? MAX_MOVE : moved * repeat;
             return;
         }
+        measurePass(open);
         entries_[open].partner = static_cast<std::int32_t>(entries_.size());
         add({FormatEntry::GROUP_CLOSE}).partner = open;
+    }
+
+    // What one pass of a group that takes no item writes, nested groups
+    // with their repeat counts included, so that the walk can tell by
+    // arithmetic, before it builds anything, that a record cannot be held.
+    void measurePass(std::int32_t open) {
+        std::int64_t literals = 0, moves = 0;
+        for (std::size_t i = static_cast<std::size_t>(open) + 1; i < entries_.size(); ++i) {
+            const FormatEntry& entry = entries_[i];
+            switch (entry.kind) {
+            case FormatEntry::LITERAL: literals = saturated(literals + static_cast<std::int64_t>(entry.text.size())); break;
+            case FormatEntry::MOVE_RIGHT: moves = saturated(moves + entry.count); break;
+            case FormatEntry::GROUP_OPEN:
+                if (entry.literals < 0) return;
+                literals = saturated(literals + times(entry.repeat, entry.literals));
+                moves = saturated(moves + times(entry.repeat, entry.moves));
+                i = static_cast<std::size_t>(entry.partner);
+                break;
+            case FormatEntry::F_EDIT:
+            case FormatEntry::A_EDIT: return;  // takes items
+            default: break;
+            }
+        }
+        // Every pass writes its literals, and the blanks of its moves are
+        // written by a later literal, but perhaps not those of the last pass.
+        FormatEntry& group = entries_[open];
+        group.literals = literals;
+        group.moves = moves;
+        group.leastWritten = saturated(times(group.repeat, literals) + times(group.repeat - 1, moves));
+    }
+
+    static std::int64_t saturated(std::int64_t n) { return std::min(n, MAX_MOVE); }
+    static std::int64_t times(std::int64_t repeat, std::int64_t n) {
+        return repeat > 0 && n > MAX_MOVE / repeat ? MAX_MOVE : n * repeat;
     }
 
     ErrorNumber compileAll() {

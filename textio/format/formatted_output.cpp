@@ -77,6 +77,10 @@ private:
                 servedHere_ = 0;
                 break;
             case FormatEntry::GROUP_OPEN:
+                // A group that takes no item is walked through all its
+                // passes: when what it writes cannot be held, the record
+                // fails now, before it is built.
+                if (entry.literals >= 0) makeRoomFor(entry.leastWritten);
                 groups_.push_back({at_, entry.repeat});
                 break;
             case FormatEntry::GROUP_CLOSE:
@@ -101,8 +105,14 @@ private:
         }
     }
 
+    // A field of `width` characters fails before it is built when the
+    // record could not hold it.
+    void makeRoomFor(std::int64_t width) {
+        if (static_cast<std::int64_t>(record_.size()) + pending_ + width > MAX_RECORD_LENGTH) fail(OUT_OF_MEMORY);
+    }
+
     void editA(std::string_view characters, std::int32_t width) {
-        if (width > MAX_RECORD_LENGTH) fail(OUT_OF_MEMORY);
+        makeRoomFor(width == 0 ? static_cast<std::int64_t>(characters.size()) : width);
         if (width == 0 || characters.size() == static_cast<std::size_t>(width)) return write(characters);
         if (characters.size() > static_cast<std::size_t>(width)) return write(characters.substr(0, static_cast<std::size_t>(width)));
         pending_ += width - static_cast<std::int64_t>(characters.size());
@@ -113,7 +123,7 @@ private:
         ++servedHere_;
         if (descriptor.kind == FormatEntry::F_EDIT) {
             if (item.kind != OutputItem::REAL) fail(item.kind == OutputItem::CHARACTER ? CHARACTER_ITEM_NEEDS_A : INTEGER_ITEM_NEEDS_DESCRIPTOR);
-            if (descriptor.width > MAX_RECORD_LENGTH) fail(OUT_OF_MEMORY);
+            makeRoomFor(descriptor.width);
             EditedField field = editF(item.real, descriptor.width, descriptor.decimals);
             pending_ += field.blanks;
             return write(field.characters);
