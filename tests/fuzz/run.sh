@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each for the given number of
 # seconds (default 60), starting from the seed corpus in the repository.
-# Any crash, sanitizer report, timeout or unexpected error number fails.
+# Any crash, sanitizer report, timeout or finding fails.
 #   tests/fuzz/run.sh [seconds]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 cmake --preset fuzz > /dev/null
-cmake --build --preset fuzz --target fuzz_read fuzz_format
+cmake --build --preset fuzz --target fuzz_read fuzz_format fuzz_programs
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in read format; do
+for target in read format programs; do
     mkdir -p "$work/$target"
     cp tests/fuzz/corpus/$target/* "$work/$target/"
     echo "fuzz_$target: $seconds s"
     if ! (cd "$work" && "$OLDPWD/build/fuzz/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
             -rss_limit_mb=2048 -print_final_stats=1 "$target" > "$target.log" 2>&1); then
+        grep -m1 "^finding:" "$work/$target.log" || true
         tail -n 60 "$work/$target.log"
         echo "fuzz_$target found a failure" >&2
         exit 1
     fi
-    grep -E "^(Done|stat::new_units_added)" "$work/$target.log"
+    grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added)" "$work/$target.log"
 done

@@ -52,6 +52,9 @@ inline std::string spellInteger(Choices& c, std::int32_t value) {
     std::uint32_t bits = static_cast<std::uint32_t>(value);
     switch (c.below(3)) {
     case 0: {
+        // The smallest integer is read only as exactly -2147483648: with
+        // leading zeros its magnitude is out of range, as for any other.
+        if (value == INT32_MIN) return "-2147483648";
         std::uint32_t magnitude = value < 0 ? 0u - bits : bits;
         std::string sign = value < 0 ? "-" : c.chance() ? "+" : "";
         return sign + zeros(c) + std::to_string(magnitude);

@@ -35,6 +35,10 @@ std::string exactField(float value, int w, int d) {
         before = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(value))))) - 1;
         while (atLeast(before)) ++before;
     }
+    // A field whose digits before the point and decimals do not fit is
+    // asterisks, and rounding can only add a digit: decided before the
+    // digits are formed, which then stay below 10^38.
+    if (before + 1 + d > w) return std::string(w, '*');
     int at = std::min(d, 7 - before);  // round at 10^-at
 
     // scaled = round(|value| * 10^at), half away from zero
