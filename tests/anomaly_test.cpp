@@ -76,7 +76,7 @@ Expected expectedOf(const Scenario& s, const sim::Outcome& base, const sim::Faul
         failed.file = std::move(file);
         return failed;
     };
-    const int fileWrites = base.calls.count(sim::Call::WRITE_FILE) ? base.calls.at(sim::Call::WRITE_FILE) : 0;
+    const int fileWrites = base.calls[static_cast<std::size_t>(sim::Call::WRITE_FILE)];
     switch (f.call) {
     case sim::Call::EXISTS:
         // Told that the file is not there, the library creates it and

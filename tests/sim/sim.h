@@ -5,6 +5,7 @@
 // routine and the library are linked in unchanged.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@ namespace sim {
 
 // The platform calls that can fail, and allocations.
 enum class Call { EXISTS, OPEN, READ, WRITE_OUT, WRITE_ERR, WRITE_FILE, CUT, CLOSE, ALLOCATE };
+constexpr std::size_t CALL_KINDS = 9;
 constexpr Call FAILING_CALLS[] = {Call::EXISTS,    Call::OPEN,       Call::READ, Call::WRITE_OUT,
                                   Call::WRITE_ERR, Call::WRITE_FILE, Call::CUT,  Call::ALLOCATE};
 const char* nameOf(Call call);
@@ -64,7 +66,7 @@ struct Outcome {
     std::string out, err;
     int status = -1;
     std::map<std::string, File> files;
-    std::map<Call, int> calls;                 // how many calls of each kind were made
+    std::array<int, CALL_KINDS> calls{};       // how many calls of each kind were made
     std::vector<std::string> consoleWrites;    // the bytes of each write to standard output
     std::vector<Statement> statementAtAllocation;  // the statement under way at each allocation
     bool faultReached = false;

@@ -41,7 +41,7 @@ struct NotCounting {
 // Counts the call; its fault's reason when this call is to fail.
 Reason faultFor(Call call) {
     NotCounting books;
-    int k = ++outcome.calls[call];
+    int k = ++outcome.calls[static_cast<std::size_t>(call)];
     if (!fault || fault->call != call) return Reason::NONE;
     if (k == fault->k || (fault->persistent && k > fault->k)) {
         outcome.faultReached = true;
@@ -190,8 +190,8 @@ Outcome runStatements(const World& given, const std::function<void()>& body, con
     // Outside a run the test's own arithmetic does not trap.
     fedisableexcept(FE_ALL_EXCEPT);
     feclearexcept(FE_ALL_EXCEPT);
-    outcome.files = world.files;
-    return outcome;
+    outcome.files = std::move(world.files);
+    return std::move(outcome);
 }
 
 }  // namespace sim
