@@ -174,6 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{{"IdleGroupsCostNoTime"}, "(2147483647(2147483647(''),2147483647(0X)),A)", "char a\n", "a\r\n"},
         WalkCase{{"MovesAtTheEndCostNoTime"}, "(A,2147483647(2147483647X))", "char a\n", "a\r\n"},
         WalkCase{{"MovesInGroups"}, "(A,2(3X),A)", "char a\nchar b\n", "a      b\r\n"},
+        // A group that takes no item writes the same in every pass: the
+        // moves of one pass are owed to the next pass's first characters.
+        WalkCase{{"PassesOwePassesTheirMoves"}, "(A,3(2X,'ab',1X),A)", "char a\nchar b\n", "a  ab   ab   ab b\r\n"},
+        WalkCase{{"NestedGroupsWithoutItems"}, "(2('<',2('-'),'>'),1X)", "", "<--><-->\r\n"},
+        WalkCase{{"EmptyLiteralWritesTheMovesOfEachPass"}, "(3(1X,''),A)", "char a\n", "   a\r\n"},
         WalkCase{{"RecordTooLongToHold"}, "(2147483647('ab'))", "", "", 6700},
         WalkCase{{"FieldTooWideToHold"}, "(F2147483647.1)", "real 1\n", "", 6700},
         WalkCase{{"BlanksTooManyToHold"}, "(2147483647X,A)", "char a\n", "", 6700},

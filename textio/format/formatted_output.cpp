@@ -77,10 +77,15 @@ private:
                 servedHere_ = 0;
                 break;
             case FormatEntry::GROUP_OPEN:
-                // A group that takes no item is walked through all its
-                // passes: when what it writes cannot be held, the record
-                // fails now, before it is built.
-                if (entry.literals >= 0) makeRoomFor(entry.leastWritten);
+                if (entry.literals >= 0) {
+                    // A group that takes no item: when what it writes
+                    // cannot be held, the record fails now, before it is
+                    // built; else it is written whole, here.
+                    makeRoomFor(entry.leastWritten);
+                    writeGroupWithoutItems(at_);
+                    at_ = static_cast<std::size_t>(entry.partner);  // on past its close
+                    break;
+                }
                 groups_.push_back({at_, entry.repeat});
                 break;
             case FormatEntry::GROUP_CLOSE:
@@ -102,6 +107,33 @@ private:
                 fail(entry.error);
             }
             ++at_;
+        }
+    }
+
+    // Every pass of a group that takes no item writes the same: the blanks
+    // owed before it (the moves of the pass before, after the first), the
+    // same characters, and owes the same blanks after. So one pass is
+    // walked, and the others are copies of it.
+    void writeGroupWithoutItems(std::size_t open) {
+        const FormatEntry& group = format_[open];
+        const std::size_t close = static_cast<std::size_t>(group.partner);
+        const std::size_t start = record_.size() + static_cast<std::size_t>(pending_);
+        for (std::size_t i = open + 1; i < close; ++i) {
+            const FormatEntry& entry = format_[i];
+            if (entry.kind == FormatEntry::LITERAL) {
+                write(entry.text);
+            } else if (entry.kind == FormatEntry::MOVE_RIGHT) {
+                pending_ = std::min(pending_ + entry.count, MAX_RECORD_LENGTH + 1);
+            } else if (entry.kind == FormatEntry::GROUP_OPEN) {
+                writeGroupWithoutItems(i);
+                i = static_cast<std::size_t>(entry.partner);
+            }
+        }
+        const std::string pass = record_.substr(start);
+        const std::int64_t owed = pending_;
+        for (std::int32_t k = 1; k < group.repeat; ++k) {
+            write(pass);
+            pending_ = owed;
         }
     }
 
