@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "findings.h"
 #include "sim.h"
 #include "spelling.h"
 #include "statements/program.h"
@@ -24,24 +25,11 @@
 
 namespace {
 
-// A finding: says what differed, then stops the run for the fuzzer.
-[[maybe_unused]] [[noreturn]] void finding(const std::string& what) {
-    std::string shown;
-    for (unsigned char c : what) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, c < 0x20 || c >= 0x7f ? "\\x%02x" : "%c", c);
-        shown += escaped;
-    }
-    std::fprintf(stderr, "finding: %s\n", shown.c_str());
-    std::abort();
-}
+using fuzzing::finding;
+using fuzzing::reportedError;
+
 
 const std::set<int> FORMAT_ERRORS = {6205, 6206, 6207, 6700, 6980, 6981, 6983, 6986, 6987, 6988, 6989, 6991};
-
-int reportedError(const std::string& report) {
-    std::size_t found = report.find("run-time error F");
-    return found == std::string::npos ? 0 : std::atoi(report.c_str() + found + 16);
-}
 
 struct Item {
     int kind;  // 0 real, 1 integer, 2 character
@@ -83,7 +71,8 @@ void anyFormat(const std::uint8_t* data, std::size_t size) {
     while (!c.exhausted()) format += static_cast<char>(c.byte());
     sim::Outcome outcome = runFormatted(format, terminated, items);
     if (outcome.status == 0 && outcome.err.empty()) return;
-    if (outcome.status != 1 || !FORMAT_ERRORS.count(reportedError(outcome.err))) std::abort();
+    if (outcome.status != 1 || !FORMAT_ERRORS.count(reportedError(outcome.err)))
+        finding("format " + format + " ended with status " + std::to_string(outcome.status) + ", report [" + outcome.err + "]");
 }
 
 struct Entry {
@@ -181,7 +170,7 @@ void builtFormat(const std::uint8_t* data, std::size_t size) {
             std::string field;
             if (e.kind == 'F') {
                 field = testing_support::exactField(std::bit_cast<float>(item.value), e.width, e.decimals);
-                if (static_cast<int>(field.size()) != e.width) std::abort();
+                if (static_cast<int>(field.size()) != e.width) finding("reference field of the wrong width");
             } else if (e.width == 0) {
                 field = item.text;
             } else {

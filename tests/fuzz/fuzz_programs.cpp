@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "findings.h"
 #include "sim.h"
 #include "statements/program.h"
 #include "support/exact_decimal.h"
@@ -26,17 +27,9 @@ int programMainDivisors();
 
 namespace {
 
-// A finding: says what differed, then stops the run for the fuzzer.
-[[maybe_unused]] [[noreturn]] void finding(const std::string& what) {
-    std::string shown;
-    for (unsigned char c : what) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, c < 0x20 || c >= 0x7f ? "\\x%02x" : "%c", c);
-        shown += escaped;
-    }
-    std::fprintf(stderr, "finding: %s\n", shown.c_str());
-    std::abort();
-}
+using fuzzing::finding;
+using fuzzing::reportedError;
+
 
 const std::string OVERFLOW_REPORT = "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
 
@@ -67,7 +60,8 @@ void sums(const sim::World& world) {
     sim::Outcome run = runProgram(world, programMainSums);
     std::string file = run.files.count("izlaz.dat") ? run.files.at("izlaz.dat").content : "nothing";
     if (read.status != 0) {
-        if (run.status != 1 || run.err != read.err || !file.empty()) std::abort();
+        if (run.status != 1 || run.err != read.err || !file.empty())
+            finding("sums: the reader's report [" + read.err + "], the program's [" + run.err + "]");
         return;
     }
     // In double precision, rounded once when stored; beyond the single
@@ -78,7 +72,8 @@ void sums(const sim::World& world) {
     if (std::fabs(wide1) >= SINGLE_LIMIT || std::fabs(wide2) >= SINGLE_LIMIT) {
         bool firstOverflows = std::fabs(wide1) >= SINGLE_LIMIT;
         (void)firstOverflows;
-        if (run.status != 1 || run.err != OVERFLOW_REPORT || !file.empty()) std::abort();
+        if (run.status != 1 || run.err != OVERFLOW_REPORT || !file.empty())
+            finding("sums: no overflow report but [" + run.err + "], file [" + file + "]");
         return;
     }
     float s1 = static_cast<float>(wide1), s2 = static_cast<float>(wide2);
@@ -87,7 +82,8 @@ void sums(const sim::World& world) {
                                     : "suma prva tri broja je manja od sume druga tri broja";
     const char* sign = s1 == s2 ? "=" : s1 > s2 ? ">" : "<";
     std::string line = testing_support::exactField(s1, 6, 1) + " " + sign + " " + testing_support::exactField(s2, 6, 1);
-    if (run.status != 0 || !run.err.empty() || file != record(verdict) + line + "\r\n") std::abort();
+    if (run.status != 0 || !run.err.empty() || file != record(verdict) + line + "\r\n")
+        finding("sums: file [" + file + "], not [" + record(verdict) + line + "], report [" + run.err + "]");
 }
 
 // The divisors of n divisible by three, ascending, by trial division.
@@ -123,7 +119,8 @@ void divisors(const sim::World& world) {
     sim::Outcome run = runProgram(world, programMainDivisors);
     std::string file = run.files.count("delioci.dat") ? run.files.at("delioci.dat").content : "nothing";
     if (read.status != 0) {
-        if (run.status != 1 || run.err != read.err || !file.empty()) std::abort();
+        if (run.status != 1 || run.err != read.err || !file.empty())
+            finding("divisors: the reader's report [" + read.err + "], the program's [" + run.err + "]");
         return;
     }
     std::string expected;
@@ -131,7 +128,8 @@ void divisors(const sim::World& world) {
         std::string digits = std::to_string(d);
         expected += std::string(12 - digits.size(), ' ') + digits + "\r\n";
     }
-    if (run.status != 0 || !run.err.empty() || file != expected) std::abort();
+    if (run.status != 0 || !run.err.empty() || file != expected)
+        finding("divisors of " + std::to_string(n) + ": file [" + file + "], not [" + expected + "]");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "findings.h"
 #include "sim.h"
 #include "spelling.h"
 #include "statements/program.h"
@@ -20,25 +21,12 @@
 
 namespace {
 
-// A finding: says what differed, then stops the run for the fuzzer.
-[[maybe_unused]] [[noreturn]] void finding(const std::string& what) {
-    std::string shown;
-    for (unsigned char c : what) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, c < 0x20 || c >= 0x7f ? "\\x%02x" : "%c", c);
-        shown += escaped;
-    }
-    std::fprintf(stderr, "finding: %s\n", shown.c_str());
-    std::abort();
-}
+using fuzzing::finding;
+using fuzzing::reportedError;
+
 
 const std::set<int> READER_ERRORS = {6100, 6101, 6102, 6103, 6104, 6302, 6303,
                                      6407, 6500, 6501, 6502, 6503, 6504};
-
-int reportedError(const std::string& report) {
-    std::size_t found = report.find("run-time error F");
-    return found == std::string::npos ? 0 : std::atoi(report.c_str() + found + 16);
-}
 
 constexpr std::int32_t UNTOUCHED_INTEGER = -777;
 constexpr float UNTOUCHED_REAL = -777.0f;
@@ -70,12 +58,13 @@ Read readStatement(const std::string& input, bool console, bool integer) {
 void anyBytes(const std::uint8_t* data, std::size_t size, bool console, bool integer) {
     Read read = readStatement(std::string(reinterpret_cast<const char*>(data), size), console, integer);
     if (read.outcome.status == 0) {
-        if (!read.outcome.err.empty()) std::abort();
+        if (!read.outcome.err.empty()) finding("a report [" + read.outcome.err + "] and status 0");
         for (float v : read.reals)
-            if (!std::isfinite(v)) std::abort();  // the reader never gives an infinity or a NaN
+            if (!std::isfinite(v)) finding("a real stored that is not finite");
         return;
     }
-    if (read.outcome.status != 1 || !READER_ERRORS.count(reportedError(read.outcome.err))) std::abort();
+    if (read.outcome.status != 1 || !READER_ERRORS.count(reportedError(read.outcome.err)))
+        finding("status " + std::to_string(read.outcome.status) + ", report [" + read.outcome.err + "]");
 }
 
 void knownValues(const std::uint8_t* data, std::size_t size, bool console, bool integer) {
