@@ -113,7 +113,7 @@ private:
     // Every pass of a group that takes no item writes the same: the blanks
     // owed before it (the moves of the pass before, after the first), the
     // same characters, and owes the same blanks after. So one pass is
-    // walked, and the others are copies of it.
+    // walked, and the others are copies of it, made by doubling.
     void writeGroupWithoutItems(std::size_t open) {
         const FormatEntry& group = format_[open];
         const std::size_t close = static_cast<std::size_t>(group.partner);
@@ -129,12 +129,21 @@ private:
                 i = static_cast<std::size_t>(entry.partner);
             }
         }
-        const std::string pass = record_.substr(start);
+        // Each further pass writes the blanks owed and the pass again, and
+        // owes the same blanks after it.
         const std::int64_t owed = pending_;
-        for (std::int32_t k = 1; k < group.repeat; ++k) {
-            write(pass);
-            pending_ = owed;
-        }
+        std::string again(static_cast<std::size_t>(owed), ' ');
+        again.append(record_, start);
+        const std::int64_t copies = group.repeat - 1;
+        if (copies == 0) return;
+        if (static_cast<std::int64_t>(record_.size()) + copies * static_cast<std::int64_t>(again.size()) >
+            MAX_RECORD_LENGTH)
+            fail(OUT_OF_MEMORY);
+        const std::size_t base = record_.size();
+        const std::size_t end = base + static_cast<std::size_t>(copies) * again.size();
+        record_ += again;
+        while (record_.size() < end) record_.append(record_, base, std::min(record_.size() - base, end - record_.size()));
+        pending_ = owed;
     }
 
     // A field of `width` characters fails before it is built when the
