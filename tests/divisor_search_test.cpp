@@ -11,6 +11,9 @@
 
 #include "divisor_search.h"
 
+// The kernel by its name in test output.
+void PrintTo(DivisorKernel kernel, std::ostream* os) { *os << divisorKernelName(kernel); }
+
 namespace {
 
 std::vector<std::int32_t>* collected = nullptr;
