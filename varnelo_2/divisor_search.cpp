@@ -87,8 +87,8 @@ using LaneValues = std::array<std::int32_t, LANES>;
 // lane, from the lanes' r and s * q before it: fixes each negative
 // remainder and hands on each zero. Rare, so it is plain scalar code.
 template <int LANES, int STEPS>
-[[gnu::noinline]] void replayGroup(std::int32_t n, std::int64_t c, LaneValues<LANES>& r,
-                                   LaneValues<LANES>& stepped, DivisorFound found) {
+[[gnu::noinline]] void replayGroup(std::int64_t c, LaneValues<LANES>& r, LaneValues<LANES>& stepped,
+                                   DivisorFound found) {
     constexpr std::int32_t STEP = 3 * LANES;
     for (int s = 0; s < STEPS; ++s) {
         for (int l = 0; l < LANES; ++l) {
@@ -101,7 +101,6 @@ template <int LANES, int STEPS>
             if (r[l] == 0) found(candidate);
         }
     }
-    (void)n;
 }
 
 // Steps whole groups from c while none sees a remainder <= 0 and the
@@ -173,7 +172,7 @@ template <typename V, typename Ops, int VECTORS, int STEPS>
         r = std::bit_cast<LaneValues<LANES>>(remainders);
         for (std::int32_t& value : r) value += 1;
         stepped = std::bit_cast<LaneValues<LANES>>(steps);
-        replayGroup<LANES, STEPS>(n, c, r, stepped, found);
+        replayGroup<LANES, STEPS>(c, r, stepped, found);
         remainders = toVectors(r, -1);
         steps = std::bit_cast<Vectors>(stepped);
         c += GROUP;

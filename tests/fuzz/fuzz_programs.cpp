@@ -70,8 +70,6 @@ void sums(const sim::World& world) {
     double wide2 = (static_cast<double>(values[5]) + values[4]) + values[3];
     const double SINGLE_LIMIT = 3.4028235677973366e38;  // halfway to the next binade: rounds to infinity
     if (std::fabs(wide1) >= SINGLE_LIMIT || std::fabs(wide2) >= SINGLE_LIMIT) {
-        bool firstOverflows = std::fabs(wide1) >= SINGLE_LIMIT;
-        (void)firstOverflows;
         if (run.status != 1 || run.err != OVERFLOW_REPORT || !file.empty())
             finding("sums: no overflow report but [" + run.err + "], file [" + file + "]");
         return;
