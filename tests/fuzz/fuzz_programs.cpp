@@ -39,6 +39,18 @@ sim::Outcome runProgram(const sim::World& world, int (*program)()) {
 
 std::string record(const std::string& text) { return " " + text + "\r\n"; }
 
+// The file the program left, or a mark that it left none.
+std::string fileOf(const sim::Outcome& run, const std::string& name) {
+    return run.files.count(name) ? run.files.at(name).content : "nothing";
+}
+
+// When the reader failed, the program fails the same way, its new file empty.
+void expectSameReadFailure(const char* program, const sim::Outcome& read, const sim::Outcome& run,
+                           const std::string& file) {
+    if (run.status != 1 || run.err != read.err || !file.empty())
+        finding(std::string(program) + ": the reader's report [" + read.err + "], the program's [" + run.err + "]");
+}
+
 // The programs' variables keep their values from one run to the next in
 // this process, as they would not from one process to the next: the
 // model of them here starts at zero as they do, and each reading run
@@ -58,12 +70,8 @@ void sums(const sim::World& world) {
         textio::endProgram(0);
     });
     sim::Outcome run = runProgram(world, programMainSums);
-    std::string file = run.files.count("izlaz.dat") ? run.files.at("izlaz.dat").content : "nothing";
-    if (read.status != 0) {
-        if (run.status != 1 || run.err != read.err || !file.empty())
-            finding("sums: the reader's report [" + read.err + "], the program's [" + run.err + "]");
-        return;
-    }
+    std::string file = fileOf(run, "izlaz.dat");
+    if (read.status != 0) return expectSameReadFailure("sums", read, run, file);
     // In double precision, rounded once when stored; beyond the single
     // range that is the overflow trap.
     double wide1 = (static_cast<double>(values[2]) + values[0]) + values[1];
@@ -115,12 +123,8 @@ void divisors(const sim::World& world) {
         return;
     }
     sim::Outcome run = runProgram(world, programMainDivisors);
-    std::string file = run.files.count("delioci.dat") ? run.files.at("delioci.dat").content : "nothing";
-    if (read.status != 0) {
-        if (run.status != 1 || run.err != read.err || !file.empty())
-            finding("divisors: the reader's report [" + read.err + "], the program's [" + run.err + "]");
-        return;
-    }
+    std::string file = fileOf(run, "delioci.dat");
+    if (read.status != 0) return expectSameReadFailure("divisors", read, run, file);
     std::string expected;
     for (std::int64_t d : divisorsByThree(n)) {
         std::string digits = std::to_string(d);

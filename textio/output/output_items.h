@@ -20,10 +20,6 @@ struct OutputItems {
     std::vector<OutputItem> items;
     std::string text;  // copies of every character item, one after the other
 
-    void clear() {
-        items.clear();
-        text.clear();
-    }
     void addCharacter(const char* bytes, std::size_t length) {
         OutputItem item{OutputItem::CHARACTER};
         item.textStart = text.size();
