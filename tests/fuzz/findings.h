@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace fuzzing {
+namespace fuzz {
 
 // A finding: says what differed, bytes outside printable ASCII written
 // as \xNN, then stops the run for the fuzzer.
@@ -27,4 +27,4 @@ inline int reportedError(const std::string& report) {
     return found == std::string::npos ? 0 : std::atoi(report.c_str() + found + 16);
 }
 
-}  // namespace fuzzing
+}  // namespace fuzz

@@ -25,8 +25,8 @@
 
 namespace {
 
-using fuzzing::finding;
-using fuzzing::reportedError;
+using fuzz::finding;
+using fuzz::reportedError;
 
 
 const std::set<int> FORMAT_ERRORS = {6205, 6206, 6207, 6700, 6980, 6981, 6983, 6986, 6987, 6988, 6989, 6991};
@@ -54,7 +54,7 @@ sim::Outcome runFormatted(const std::string& format, bool terminated, const std:
 }
 
 void anyFormat(const std::uint8_t* data, std::size_t size) {
-    fuzzing::Choices c(data, size);
+    fuzz::Choices c(data, size);
     const int count = c.below(8);
     const bool terminated = c.chance();
     std::vector<Item> items;
@@ -87,7 +87,7 @@ struct Entry {
 
 namespace {
 
-using fuzzing::Choices;
+using fuzz::Choices;
 
 std::string formatText(Choices& c, const std::vector<Entry>& entries) {
     std::string text = "(";
@@ -169,7 +169,7 @@ void builtFormat(const std::uint8_t* data, std::size_t size) {
             const Item& item = items[next++];
             std::string field;
             if (e.kind == 'F') {
-                field = testing_support::exactField(std::bit_cast<float>(item.value), e.width, e.decimals);
+                field = support::exactField(std::bit_cast<float>(item.value), e.width, e.decimals);
                 if (static_cast<int>(field.size()) != e.width) finding("reference field of the wrong width");
             } else if (e.width == 0) {
                 field = item.text;

@@ -21,8 +21,8 @@
 
 namespace {
 
-using fuzzing::finding;
-using fuzzing::reportedError;
+using fuzz::finding;
+using fuzz::reportedError;
 
 
 const std::set<int> READER_ERRORS = {6100, 6101, 6102, 6103, 6104, 6302, 6303,
@@ -68,11 +68,11 @@ void anyBytes(const std::uint8_t* data, std::size_t size, bool console, bool int
 }
 
 void knownValues(const std::uint8_t* data, std::size_t size, bool console, bool integer) {
-    fuzzing::Choices c(data, size);
+    fuzz::Choices c(data, size);
     if (integer) {
         std::optional<std::int32_t> value;
         if (c.below(8) != 0) value = static_cast<std::int32_t>(c.word());
-        fuzzing::Spelled spelled = fuzzing::spellStatement(c, std::vector{value}, fuzzing::spellInteger);
+        fuzz::Spelled spelled = fuzz::spellStatement(c, std::vector{value}, fuzz::spellInteger);
         Read read = readStatement(spelled.input, console, true);
         std::int32_t expected = spelled.set[0] ? *value : UNTOUCHED_INTEGER;
         if (read.outcome.status != 0 || read.integer != expected)
@@ -91,7 +91,7 @@ void knownValues(const std::uint8_t* data, std::size_t size, bool console, bool 
         if (!std::isfinite(v)) v = static_cast<float>(c.word() % 1000) / 8;
         values[i] = v;
     }
-    fuzzing::Spelled spelled = fuzzing::spellStatement(c, values, fuzzing::spellReal);
+    fuzz::Spelled spelled = fuzz::spellStatement(c, values, fuzz::spellReal);
     Read read = readStatement(spelled.input, console, false);
     if (read.outcome.status != 0) finding("input [" + spelled.input + "] report [" + read.outcome.err + "]");
     for (int i = 0; i < 3; ++i) {

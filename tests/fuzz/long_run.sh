@@ -2,17 +2,17 @@
 # The long runs: each target for a number of executions (default 10^7),
 # shared among parallel workers, each from the seed corpus into a corpus
 # of its own. Prints each target's executions, time and findings.
-#   [TARGETS="read format programs"] tests/fuzz/long_run.sh [executions] [workers]
+#   [TARGETS="read format varnelo_1 varnelo_2"] tests/fuzz/long_run.sh [executions] [workers]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 executions=${1:-10000000}
 workers=${2:-$(nproc)}
 cmake --preset fuzz > /dev/null
-cmake --build --preset fuzz --target fuzz_read fuzz_format fuzz_programs > /dev/null
+cmake --build --preset fuzz --target fuzz_read fuzz_format fuzz_varnelo_1 fuzz_varnelo_2 > /dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-for target in ${TARGETS:-read format programs}; do
+for target in ${TARGETS:-read format varnelo_1 varnelo_2}; do
     start=$(date +%s)
     for w in $(seq "$workers"); do
         mkdir -p "$work/$target-$w"

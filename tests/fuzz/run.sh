@@ -7,10 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 cmake --preset fuzz > /dev/null
-cmake --build --preset fuzz --target fuzz_read fuzz_format fuzz_programs
+cmake --build --preset fuzz --target fuzz_read fuzz_format fuzz_varnelo_1 fuzz_varnelo_2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in read format programs; do
+for target in read format varnelo_1 varnelo_2; do
     mkdir -p "$work/$target"
     cp tests/fuzz/corpus/$target/* "$work/$target/"
     echo "fuzz_$target: $seconds s"

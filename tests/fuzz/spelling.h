@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace fuzzing {
+namespace fuzz {
 
 // The fuzzer's bytes as a source of choices; zeros once they run out.
 class Choices {
@@ -173,4 +173,4 @@ Spelled spellStatement(Choices& c, const std::vector<std::optional<Value>>& valu
     return s;
 }
 
-}  // namespace fuzzing
+}  // namespace fuzz

@@ -12,7 +12,7 @@
 
 #include "support/process.h"
 
-namespace testing_support {
+namespace support {
 
 struct NamedCase {
     const char* name;
@@ -33,4 +33,4 @@ inline constexpr auto caseAndInputName = [](const auto& info) {
     return std::string(std::get<0>(info.param).name) + inputName(std::get<1>(info.param));
 };
 
-}  // namespace testing_support
+}  // namespace support

@@ -1,9 +1,10 @@
-// What the programs say and write, as several test files expect it.
+// What the programs say and write, as the tests and fuzzers expect it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-namespace testing_support {
+namespace support {
 
 // The divisor program.
 inline const std::string DIVISOR_PROMPT = "uneti celobrojnu vrednost ciji se delioci deljivi sa tri traze";
@@ -18,7 +19,13 @@ inline const std::string FIRST_GREATER = "suma prva tri broja je veca od sume dr
 inline const std::string FIRST_LESS = "suma prva tri broja je manja od sume druga tri broja";
 inline const std::string SUMS_CLOSING = "rezultat poredjenja se nalazi u fajlu \"izlaz.dat\"";
 
-// The list-directed record of the integer 3 in a file.
-inline const std::string RECORD_3 = std::string(11, ' ') + "3\r\n";
+// The list-directed record of one integer in a file: a blank for line
+// control, the value right-aligned in eleven columns, CR LF.
+inline std::string listIntegerRecord(std::int64_t value) {
+    std::string digits = std::to_string(value);
+    return std::string(12 - digits.size(), ' ') + digits + "\r\n";
+}
 
-}  // namespace testing_support
+inline const std::string RECORD_3 = listIntegerRecord(3);
+
+}  // namespace support

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace testing_support {
+namespace support {
 
 // The field by an independent exact computation: the stored value is
 // M * 2^k; it is rounded half away from zero at the d-th decimal or at
@@ -71,4 +71,4 @@ std::string exactField(float value, int w, int d) {
     return std::string(w - text.size(), ' ') + text;
 }
 
-}  // namespace testing_support
+}  // namespace support

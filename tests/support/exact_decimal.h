@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace testing_support {
+namespace support {
 
 // The w characters of the field of a finite single-precision value, for
 // w up to 38 and d up to 20: the value's exact binary expansion rounded
@@ -12,4 +12,4 @@ namespace testing_support {
 // digit, whichever comes first.
 std::string exactField(float value, int w, int d);
 
-}  // namespace testing_support
+}  // namespace support

@@ -6,7 +6,7 @@
 
 #include "support/programs.h"
 
-namespace testing_support {
+namespace support {
 
 std::string messageOf(int number) {
     static const std::map<int, std::string> messages = {
@@ -55,4 +55,4 @@ std::string messageOf(int number) {
 
 std::string readReport(int number) { return report("F" + std::to_string(number) + ": READ(CON)", messageOf(number)); }
 
-}  // namespace testing_support
+}  // namespace support

@@ -3,11 +3,11 @@
 
 #include <string>
 
-namespace testing_support {
+namespace support {
 
 std::string messageOf(int number);
 
 // The whole report of an error raised by an input statement on the console.
 std::string readReport(int number);
 
-}  // namespace testing_support
+}  // namespace support

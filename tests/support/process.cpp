@@ -22,7 +22,7 @@
 
 extern char** environ;
 
-namespace testing_support {
+namespace support {
 namespace {
 
 const std::string DRIVER_PROGRAM = DRIVER_PATH;
@@ -39,15 +39,20 @@ void writeAll(int fd, const std::string& bytes) {
     }
 }
 
+// The runner another platform's build of the programs runs under (wine),
+// or none. The statement driver is always this platform's.
+std::string runnerFor(const Invocation& request) {
+    const char* runner = std::getenv("VARNELO_RUNNER");
+    return runner && request.program != DRIVER_PROGRAM ? runner : "";
+}
+
+bool underRunner(const Invocation& request) { return !runnerFor(request).empty(); }
+
 // The command that runs the program: directly, or inside a private mount
 // namespace on a small tmpfs that is full before the program starts.
 std::vector<std::string> commandFor(const Invocation& request, const std::string& program) {
     std::vector<std::string> command;
-    if (request.program != DRIVER_PROGRAM) {
-        // Another platform's build runs under its runner (wine).
-        const char* runner = std::getenv("VARNELO_RUNNER");
-        if (runner && *runner) command.push_back(runner);
-    }
+    if (underRunner(request)) command.push_back(runnerFor(request));
     command.push_back(program);
     if (request.fullDiskBytes <= 0) return command;
     std::string size = std::to_string(request.fullDiskBytes);
@@ -62,11 +67,6 @@ std::vector<std::string> commandFor(const Invocation& request, const std::string
     std::vector<std::string> wrapped = {"unshare", "-rm", "sh", "-c", script, "sh"};
     wrapped.insert(wrapped.end(), command.begin(), command.end());
     return wrapped;
-}
-
-bool underRunner(const Invocation& request) {
-    const char* runner = std::getenv("VARNELO_RUNNER");
-    return runner && *runner && request.program != DRIVER_PROGRAM;
 }
 
 [[noreturn]] void execChild(const Invocation& request, const std::vector<std::string>& command) {
@@ -361,4 +361,4 @@ std::string visible(const std::string& bytes) {
     return out;
 }
 
-}  // namespace testing_support
+}  // namespace support

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace support {
 
 enum class Input {
     Pipe,      // standard input is a pipe fed with `input`, then closed
@@ -73,4 +73,4 @@ void PrintTo(Input kind, std::ostream* os);
 // Text with C-style escapes written out, for readable failure messages.
 std::string visible(const std::string& bytes);
 
-}  // namespace testing_support
+}  // namespace support

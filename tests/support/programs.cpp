@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace testing_support {
+namespace support {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::string report(const std::string& line, const std::string& message) {
     return "\r\nrun-time error " + line + "\r\n- " + message + "\r\n";
 }
 
-}  // namespace testing_support
+}  // namespace support

@@ -9,7 +9,7 @@
 #include "support/dialogue.h"
 #include "support/process.h"
 
-namespace testing_support {
+namespace support {
 
 extern const std::string DRIVER;
 extern const std::string VARNELO_1;
@@ -25,4 +25,4 @@ Invocation programRun(const std::string& program, const TempDir& directory, Inpu
 // message line.
 std::string report(const std::string& line, const std::string& message);
 
-}  // namespace testing_support
+}  // namespace support

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace testing_support {
+namespace support {
 
 // Where the platforms truly differ, at a terminal. A Windows console
 // takes Enter as CR and ends input with Ctrl+Z and Enter; it echoes each
@@ -39,4 +39,4 @@ std::string withoutConsoleRendering(std::string shown, const std::string& typed)
     return shown;
 }
 
-}  // namespace testing_support
+}  // namespace support

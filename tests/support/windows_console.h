@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace testing_support {
+namespace support {
 
 // The keys that type `typed` (lines ending in LF, Ctrl+D for the end of
 // input) at a Windows console: Enter is CR, the end is Ctrl+Z and Enter.
@@ -14,4 +14,4 @@ std::string typedForWindowsConsole(const std::string& typed);
 // the cursor sequences of its renderer: the program's own bytes.
 std::string withoutConsoleRendering(std::string shown, const std::string& typed);
 
-}  // namespace testing_support
+}  // namespace support

@@ -4,7 +4,7 @@
 
 #include "support/programs.h"
 
-using namespace testing_support;
+using namespace support;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "support/messages.h"
 #include "support/programs.h"
 
-using namespace testing_support;
+using namespace support;
 
 namespace {
 
@@ -16,10 +16,7 @@ const std::string OLD = "an earlier run's content, longer than any new one\r\n";
 
 std::string records(std::initializer_list<int> divisors) {
     std::string text;
-    for (int d : divisors) {
-        std::string digits = std::to_string(d);
-        text += std::string(12 - digits.size(), ' ') + digits + "\r\n";
-    }
+    for (int d : divisors) text += listIntegerRecord(d);
     return text;
 }
 

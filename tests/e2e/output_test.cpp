@@ -4,7 +4,7 @@
 
 #include "support/programs.h"
 
-using namespace testing_support;
+using namespace support;
 
 namespace {
 
@@ -110,8 +110,7 @@ TEST(FileOutput, RecordsStraddleBlocksUnchanged) {
     std::string expected;
     for (int i = 1; i <= 500; ++i) {
         script += "write 10\nint " + std::to_string(i) + "\nend\n";
-        std::string digits = std::to_string(i);
-        expected += blanks(12 - digits.size()) + digits + "\r\n";
+        expected += listIntegerRecord(i);
     }
     Result r = run(driverRun(dir, script));
     EXPECT_EQ(r.status, 0) << r.err;

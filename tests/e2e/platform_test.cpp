@@ -8,7 +8,7 @@
 #include "support/messages.h"
 #include "support/programs.h"
 
-using namespace testing_support;
+using namespace support;
 
 namespace {
 

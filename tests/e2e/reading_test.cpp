@@ -10,7 +10,7 @@
 #include "support/messages.h"
 #include "support/programs.h"
 
-using namespace testing_support;
+using namespace support;
 
 namespace {
 
