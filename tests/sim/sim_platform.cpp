@@ -16,15 +16,15 @@ namespace {
 World world;
 Outcome outcome;
 std::optional<Fault> fault;
-textio::os::TrapHandler trapHandler = nullptr;
+textio::platform::TrapHandler trapHandler = nullptr;
 
 struct OpenHandle {
     std::string name;
-    textio::os::Access access;
+    textio::platform::Access access;
     std::size_t position = 0;
 };
-std::map<textio::os::FileHandle, OpenHandle> handles;
-textio::os::FileHandle nextHandle = 3;
+std::map<textio::platform::FileHandle, OpenHandle> handles;
+textio::platform::FileHandle nextHandle = 3;
 std::size_t inputAt = 0;
 
 // Allocations count only while the program runs, not while this file
@@ -50,21 +50,21 @@ Reason faultFor(Call call) {
     return Reason::NONE;
 }
 
-textio::os::WriteFailure writeFailureOf(Reason reason) {
+textio::platform::WriteFailure writeFailureOf(Reason reason) {
     switch (reason) {
-    case Reason::DISK_FULL: return textio::os::WriteFailure::DiskFull;
-    case Reason::ACCESS_DENIED: return textio::os::WriteFailure::AccessDenied;
-    default: return textio::os::WriteFailure::Other;
+    case Reason::DISK_FULL: return textio::platform::WriteFailure::DISK_FULL;
+    case Reason::ACCESS_DENIED: return textio::platform::WriteFailure::ACCESS_DENIED;
+    default: return textio::platform::WriteFailure::OTHER;
     }
 }
 
-textio::os::OpenFailure openFailureOf(Reason reason) {
+textio::platform::OpenFailure openFailureOf(Reason reason) {
     switch (reason) {
-    case Reason::NOT_FOUND: return textio::os::OpenFailure::NotFound;
-    case Reason::OPEN_DENIED: return textio::os::OpenFailure::AccessDenied;
-    case Reason::ALREADY_EXISTS: return textio::os::OpenFailure::AlreadyExists;
-    case Reason::TOO_MANY: return textio::os::OpenFailure::TooManyOpen;
-    default: return textio::os::OpenFailure::Invalid;
+    case Reason::NOT_FOUND: return textio::platform::OpenFailure::NOT_FOUND;
+    case Reason::OPEN_DENIED: return textio::platform::OpenFailure::ACCESS_DENIED;
+    case Reason::ALREADY_EXISTS: return textio::platform::OpenFailure::ALREADY_EXISTS;
+    case Reason::TOO_MANY: return textio::platform::OpenFailure::TOO_MANY_OPEN;
+    default: return textio::platform::OpenFailure::INVALID;
     }
 }
 
@@ -77,9 +77,9 @@ bool inTrap = false;
 sigjmp_buf trapExit;
 
 void onSigfpe(int, siginfo_t* info, void*) {
-    textio::os::FpCondition condition = textio::os::FpCondition::Invalid;
-    if (info->si_code == FPE_FLTOVF) condition = textio::os::FpCondition::Overflow;
-    if (info->si_code == FPE_FLTDIV || info->si_code == FPE_INTDIV) condition = textio::os::FpCondition::DivideByZero;
+    textio::platform::FpCondition condition = textio::platform::FpCondition::INVALID;
+    if (info->si_code == FPE_FLTOVF) condition = textio::platform::FpCondition::OVERFLOWED;
+    if (info->si_code == FPE_FLTDIV || info->si_code == FPE_INTDIV) condition = textio::platform::FpCondition::DIVIDE_BY_ZERO;
     inTrap = true;
     trapHandler(condition);
 }
@@ -196,7 +196,7 @@ Outcome runStatements(const World& given, const std::function<void()>& body, con
 
 }  // namespace sim
 
-namespace textio::os {
+namespace textio::platform {
 
 using sim::Call;
 using sim::Reason;
@@ -234,12 +234,12 @@ long readInput(char* buffer, std::size_t room) {
 }
 
 WriteFailure writeStream(StdStream stream, const char* bytes, std::size_t count) {
-    Reason reason = sim::faultFor(stream == StdStream::Error ? Call::WRITE_ERR : Call::WRITE_OUT);
+    Reason reason = sim::faultFor(stream == StdStream::ERROR_OUTPUT ? Call::WRITE_ERR : Call::WRITE_OUT);
     sim::NotCounting books;
-    if (stream == StdStream::Output) sim::outcome.consoleWrites.emplace_back(bytes, count);
+    if (stream == StdStream::OUTPUT) sim::outcome.consoleWrites.emplace_back(bytes, count);
     if (reason != Reason::NONE) return sim::writeFailureOf(reason);
-    (stream == StdStream::Error ? sim::outcome.err : sim::outcome.out).append(bytes, count);
-    return WriteFailure::None;
+    (stream == StdStream::ERROR_OUTPUT ? sim::outcome.err : sim::outcome.out).append(bytes, count);
+    return WriteFailure::NONE;
 }
 
 WriteFailure writeFile(FileHandle file, const char* bytes, std::size_t count) {
@@ -247,12 +247,12 @@ WriteFailure writeFile(FileHandle file, const char* bytes, std::size_t count) {
     if (reason != Reason::NONE) return sim::writeFailureOf(reason);
     sim::NotCounting books;
     sim::OpenHandle& handle = sim::handles.at(file);
-    if (handle.access == Access::ReadOnly) return WriteFailure::AccessDenied;
+    if (handle.access == Access::READ_ONLY) return WriteFailure::ACCESS_DENIED;
     std::string& content = sim::world.files.at(handle.name).content;
     if (content.size() < handle.position + count) content.resize(handle.position + count);
     content.replace(handle.position, count, bytes, count);
     handle.position += count;
-    return WriteFailure::None;
+    return WriteFailure::NONE;
 }
 
 bool nameExists(const char* name) {
@@ -267,15 +267,15 @@ OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle
     sim::NotCounting books;
     auto found = sim::world.files.find(name);
     if (createNew) {
-        if (found != sim::world.files.end()) return OpenFailure::AlreadyExists;
+        if (found != sim::world.files.end()) return OpenFailure::ALREADY_EXISTS;
         sim::world.files[name] = {};
     } else {
-        if (found == sim::world.files.end()) return OpenFailure::NotFound;
-        if (found->second.readOnly && access != Access::ReadOnly) return OpenFailure::AccessDenied;
+        if (found == sim::world.files.end()) return OpenFailure::NOT_FOUND;
+        if (found->second.readOnly && access != Access::READ_ONLY) return OpenFailure::ACCESS_DENIED;
     }
     file = sim::nextHandle++;
     sim::handles[file] = {name, access, 0};
-    return OpenFailure::None;
+    return OpenFailure::NONE;
 }
 
 WriteFailure cutFile(FileHandle file, std::uint64_t position) {
@@ -284,10 +284,10 @@ WriteFailure cutFile(FileHandle file, std::uint64_t position) {
     sim::NotCounting books;
     sim::OpenHandle& handle = sim::handles.at(file);
     std::string& content = sim::world.files.at(handle.name).content;
-    if (content.size() == position) return WriteFailure::None;
-    if (handle.access == Access::ReadOnly) return WriteFailure::AccessDenied;
+    if (content.size() == position) return WriteFailure::NONE;
+    if (handle.access == Access::READ_ONLY) return WriteFailure::ACCESS_DENIED;
     content.resize(position);
-    return WriteFailure::None;
+    return WriteFailure::NONE;
 }
 
 void closeFile(FileHandle file) {
@@ -312,4 +312,4 @@ fenv_t heldEnvironment;
 void holdTraps() { feholdexcept(&heldEnvironment); }
 void releaseTraps() { fesetenv(&heldEnvironment); }
 
-}  // namespace textio::os
+}  // namespace textio::platform

@@ -9,7 +9,7 @@ namespace {
 
 EndOfRun endOfRun = nullptr;
 bool endingInProgress = false;
-StatementKind kindUnderWay = STATEMENT_NONE;
+StatementKind kindUnderWay = StatementKind::STATEMENT_NONE;
 std::string_view unitUnderWay;
 
 // Builds the report in a fixed buffer: the unit name is at most 259
@@ -23,7 +23,7 @@ public:
         std::memcpy(bytes_ + length_, text.data(), n);
         length_ += n;
     }
-    void write() const { os::writeStream(os::StdStream::Error, bytes_, length_); }
+    void write() const { platform::writeStream(platform::StdStream::ERROR_OUTPUT, bytes_, length_); }
 
 private:
     char bytes_[1024];
@@ -34,12 +34,12 @@ constexpr std::string_view CRLF = "\r\n";
 
 std::string_view headingOf(StatementKind kind) {
     switch (kind) {
-    case STATEMENT_OPEN: return ": OPEN(";
-    case STATEMENT_CLOSE: return ": CLOSE(";
-    case STATEMENT_WRITE: return ": WRITE(";
-    case STATEMENT_READ: return ": READ(";
-    case STATEMENT_MATH: return ": MATH";
-    case STATEMENT_NONE: break;
+    case StatementKind::STATEMENT_OPEN: return ": OPEN(";
+    case StatementKind::STATEMENT_CLOSE: return ": CLOSE(";
+    case StatementKind::STATEMENT_WRITE: return ": WRITE(";
+    case StatementKind::STATEMENT_READ: return ": READ(";
+    case StatementKind::STATEMENT_MATH: return ": MATH";
+    case StatementKind::STATEMENT_NONE: break;
     }
     return {};
 }
@@ -52,10 +52,10 @@ std::string_view headingOf(StatementKind kind) {
     Report report;
     report.add(CRLF);
     report.add("run-time error ");
-    report.add(kind == STATEMENT_MATH ? "M" : "F");
+    report.add(kind == StatementKind::STATEMENT_MATH ? "M" : "F");
     report.add({digits, static_cast<std::size_t>(digitsEnd - digits)});
     report.add(headingOf(kind));
-    bool showsUnit = kind != STATEMENT_NONE && kind != STATEMENT_MATH;
+    bool showsUnit = kind != StatementKind::STATEMENT_NONE && kind != StatementKind::STATEMENT_MATH;
     if (showsUnit) {
         report.add(unitName);
         report.add(")");
@@ -68,9 +68,9 @@ std::string_view headingOf(StatementKind kind) {
 
     // An error while the run is already ending abandons the rest of the
     // ending. The run failed, so the exit status says so.
-    if (endingInProgress || !endOfRun) os::exitProcess(1);
+    if (endingInProgress || !endOfRun) platform::exitProcess(1);
     endOfRun(1);
-    os::exitProcess(1);
+    platform::exitProcess(1);
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ std::string_view headingOf(StatementKind kind) {
 void prepareReports(EndOfRun end) {
     endOfRun = end;
     endingInProgress = false;
-    setStatementUnderWay(STATEMENT_NONE, {});
+    setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
 }
 
 void markEndingInProgress() { endingInProgress = true; }
@@ -94,16 +94,16 @@ void raiseRunTimeError(ErrorNumber number, StatementKind kind, std::string_view 
     writeReportAndEnd(number, kind, unitName, messageFor(number));
 }
 
-void onFloatingPointTrap(os::FpCondition condition) {
+void onFloatingPointTrap(platform::FpCondition condition) {
     switch (condition) {
-    case os::FpCondition::Invalid:
-        writeReportAndEnd(TRAP_INVALID, STATEMENT_MATH, {}, "floating-point error: invalid");
-    case os::FpCondition::DivideByZero:
-        writeReportAndEnd(TRAP_DIVIDE_BY_ZERO, STATEMENT_MATH, {}, "floating-point error: divide by zero");
-    case os::FpCondition::Overflow:
+    case platform::FpCondition::INVALID:
+        writeReportAndEnd(TRAP_INVALID, StatementKind::STATEMENT_MATH, {}, "floating-point error: invalid");
+    case platform::FpCondition::DIVIDE_BY_ZERO:
+        writeReportAndEnd(TRAP_DIVIDE_BY_ZERO, StatementKind::STATEMENT_MATH, {}, "floating-point error: divide by zero");
+    case platform::FpCondition::OVERFLOWED:
         break;
     }
-    writeReportAndEnd(TRAP_OVERFLOW, STATEMENT_MATH, {}, "floating-point error: overflow");
+    writeReportAndEnd(TRAP_OVERFLOW, StatementKind::STATEMENT_MATH, {}, "floating-point error: overflow");
 }
 
 }  // namespace textio

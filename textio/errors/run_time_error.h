@@ -13,7 +13,7 @@ namespace textio {
 
 // The kind of statement under way when a run-time error is raised; it
 // selects the heading of the report.
-enum StatementKind {
+enum class StatementKind {
     STATEMENT_OPEN,
     STATEMENT_CLOSE,
     STATEMENT_WRITE,
@@ -38,7 +38,7 @@ void markEndingInProgress();
 [[noreturn]] void raiseRunTimeError(ErrorNumber number, StatementKind kind, std::string_view unitName = {});
 
 // The trap handler handed to the platform: reports with the letter M.
-[[noreturn]] void onFloatingPointTrap(os::FpCondition condition);
+[[noreturn]] void onFloatingPointTrap(platform::FpCondition condition);
 
 // The statement under way, for errors raised where it is not known, such
 // as an allocation failure deep inside a statement.

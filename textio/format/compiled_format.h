@@ -10,15 +10,15 @@
 namespace textio {
 
 struct FormatEntry {
-    enum Kind {
-        LITERAL,      // text
-        MOVE_RIGHT,   // count blanks owed before the next character
-        F_EDIT,       // width, decimals, repeat
-        A_EDIT,       // width (0: the item's own length), repeat
-        GROUP_OPEN,   // repeat; partner is the matching GROUP_CLOSE
-        GROUP_CLOSE,  // partner is the matching GROUP_OPEN
-        END,          // partner is the reversion point, or -1 for none
-        ERROR,        // error: the run-time error raised when the walk gets here
+    enum class Kind {
+        LITERAL,        // text
+        MOVE_RIGHT,     // count blanks owed before the next character
+        F_EDIT,         // width, decimals, repeat
+        A_EDIT,         // width (0: the item's own length), repeat
+        GROUP_OPEN,     // repeat; partner is the matching GROUP_CLOSE
+        GROUP_CLOSE,    // partner is the matching GROUP_OPEN
+        END,            // partner is the reversion point, or -1 for none
+        COMPILE_ERROR,  // error: the run-time error raised when the walk gets here
     } kind;
     std::int64_t count = 0;  // MOVE_RIGHT
     // GROUP_OPEN of a group that takes no item: the characters one pass
@@ -35,7 +35,7 @@ struct FormatEntry {
     ErrorNumber error = NO_RUN_TIME_ERROR;
     std::string text{};  // LITERAL
 
-    bool isData() const { return kind == F_EDIT || kind == A_EDIT; }
+    bool isData() const { return kind == Kind::F_EDIT || kind == Kind::A_EDIT; }
 };
 
 using CompiledFormat = std::vector<FormatEntry>;

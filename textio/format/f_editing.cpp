@@ -53,7 +53,7 @@ Decimal decimalOf(float value) {
     char text[160];
     std::to_chars_result result;
     {
-        os::TrapsHeld held;
+        platform::TrapsHeld held;
         result = std::to_chars(text, text + sizeof text, std::abs(static_cast<double>(value)),
                                std::chars_format::scientific, 120);
     }

@@ -23,8 +23,8 @@ public:
     void run() {
         for (const OutputItem& item : items_.items) {
             const FormatEntry* descriptor = advance(true);
-            if (!descriptor) fail(item.kind == OutputItem::CHARACTER ? CHARACTER_ITEM_NEEDS_A
-                                    : item.kind == OutputItem::REAL    ? REAL_ITEM_NEEDS_F
+            if (!descriptor) fail(item.kind == OutputItem::Kind::CHARACTER ? CHARACTER_ITEM_NEEDS_A
+                                    : item.kind == OutputItem::Kind::REAL    ? REAL_ITEM_NEEDS_F
                                                                        : INTEGER_ITEM_NEEDS_DESCRIPTOR);
             edit(item, *descriptor);
         }
@@ -47,7 +47,7 @@ private:
     std::int32_t servedHere_ = 0;  // items the current descriptor has served
     std::vector<OpenGroup> groups_;
 
-    [[noreturn]] void fail(ErrorNumber number) { raiseRunTimeError(number, STATEMENT_WRITE, connection_.name()); }
+    [[noreturn]] void fail(ErrorNumber number) { raiseRunTimeError(number, StatementKind::STATEMENT_WRITE, connection_.name()); }
 
     void write(std::string_view characters) {
         if (static_cast<std::int64_t>(record_.size()) + pending_ + static_cast<std::int64_t>(characters.size()) >
@@ -65,18 +65,18 @@ private:
         for (;;) {
             const FormatEntry& entry = format_[at_];
             switch (entry.kind) {
-            case FormatEntry::LITERAL:
+            case FormatEntry::Kind::LITERAL:
                 write(entry.text);
                 break;
-            case FormatEntry::MOVE_RIGHT:
+            case FormatEntry::Kind::MOVE_RIGHT:
                 pending_ = std::min(pending_ + entry.count, MAX_RECORD_LENGTH + 1);
                 break;
-            case FormatEntry::F_EDIT:
-            case FormatEntry::A_EDIT:
+            case FormatEntry::Kind::F_EDIT:
+            case FormatEntry::Kind::A_EDIT:
                 if (servedHere_ < entry.repeat) return &entry;
                 servedHere_ = 0;
                 break;
-            case FormatEntry::GROUP_OPEN:
+            case FormatEntry::Kind::GROUP_OPEN:
                 if (entry.literals >= 0) {
                     // A group that takes no item: when what it writes
                     // cannot be held, the record fails now, before it is
@@ -88,14 +88,14 @@ private:
                 }
                 groups_.push_back({at_, entry.repeat});
                 break;
-            case FormatEntry::GROUP_CLOSE:
+            case FormatEntry::Kind::GROUP_CLOSE:
                 if (--groups_.back().remaining > 0) {
                     at_ = groups_.back().open + 1;
                     continue;
                 }
                 groups_.pop_back();
                 break;
-            case FormatEntry::END:
+            case FormatEntry::Kind::END:
                 if (entry.partner < 0 || !itemWaiting) return nullptr;
                 writeRecord(connection_, record_);
                 record_.clear();
@@ -103,7 +103,7 @@ private:
                 groups_.clear();
                 at_ = static_cast<std::size_t>(entry.partner);
                 continue;
-            case FormatEntry::ERROR:
+            case FormatEntry::Kind::COMPILE_ERROR:
                 fail(entry.error);
             }
             ++at_;
@@ -120,11 +120,11 @@ private:
         const std::size_t start = record_.size() + static_cast<std::size_t>(pending_);
         for (std::size_t i = open + 1; i < close; ++i) {
             const FormatEntry& entry = format_[i];
-            if (entry.kind == FormatEntry::LITERAL) {
+            if (entry.kind == FormatEntry::Kind::LITERAL) {
                 write(entry.text);
-            } else if (entry.kind == FormatEntry::MOVE_RIGHT) {
+            } else if (entry.kind == FormatEntry::Kind::MOVE_RIGHT) {
                 pending_ = std::min(pending_ + entry.count, MAX_RECORD_LENGTH + 1);
-            } else if (entry.kind == FormatEntry::GROUP_OPEN) {
+            } else if (entry.kind == FormatEntry::Kind::GROUP_OPEN) {
                 writeGroupWithoutItems(i);
                 i = static_cast<std::size_t>(entry.partner);
             }
@@ -162,16 +162,16 @@ private:
 
     void edit(const OutputItem& item, const FormatEntry& descriptor) {
         ++servedHere_;
-        if (descriptor.kind == FormatEntry::F_EDIT) {
-            if (item.kind != OutputItem::REAL) fail(item.kind == OutputItem::CHARACTER ? CHARACTER_ITEM_NEEDS_A : INTEGER_ITEM_NEEDS_DESCRIPTOR);
+        if (descriptor.kind == FormatEntry::Kind::F_EDIT) {
+            if (item.kind != OutputItem::Kind::REAL) fail(item.kind == OutputItem::Kind::CHARACTER ? CHARACTER_ITEM_NEEDS_A : INTEGER_ITEM_NEEDS_DESCRIPTOR);
             makeRoomFor(descriptor.width);
             EditedField field = editF(item.real, descriptor.width, descriptor.decimals);
             pending_ += field.blanks;
             return write(field.characters);
         }
-        if (item.kind == OutputItem::CHARACTER) return editA(items_.textOf(item), descriptor.width);
+        if (item.kind == OutputItem::Kind::CHARACTER) return editA(items_.textOf(item), descriptor.width);
         // A real or an integer under A: its four bytes, least significant first.
-        std::uint32_t bits = item.kind == OutputItem::REAL ? std::bit_cast<std::uint32_t>(item.real)
+        std::uint32_t bits = item.kind == OutputItem::Kind::REAL ? std::bit_cast<std::uint32_t>(item.real)
                                                            : static_cast<std::uint32_t>(item.integer);
         char bytes[4];
         for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(bits >> (8 * i));

@@ -18,7 +18,7 @@ void writeListDirected(Connection& connection, const OutputItems& items) {
     bool separator = false;  // an integer item before this one asks for a separator blank
 
     for (const OutputItem& item : items.items) {
-        if (item.kind == OutputItem::CHARACTER) {
+        if (item.kind == OutputItem::Kind::CHARACTER) {
             std::string_view value = items.textOf(item);
             while (!value.empty()) {
                 if (value.size() < remaining) {
@@ -37,7 +37,7 @@ void writeListDirected(Connection& connection, const OutputItems& items) {
         }
 
         // Reals have no list-directed form here; they are written under F.
-        if (item.kind == OutputItem::REAL) raiseRunTimeError(REAL_ITEM_NEEDS_F, STATEMENT_WRITE, connection.name());
+        if (item.kind == OutputItem::Kind::REAL) raiseRunTimeError(REAL_ITEM_NEEDS_F, StatementKind::STATEMENT_WRITE, connection.name());
 
         char digits[12];
         char* end = std::to_chars(digits, digits + sizeof digits, item.integer).ptr;

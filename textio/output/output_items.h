@@ -9,7 +9,7 @@
 namespace textio {
 
 struct OutputItem {
-    enum Kind { CHARACTER, INTEGER, REAL } kind;
+    enum class Kind { CHARACTER, INTEGER, REAL } kind;
     std::int32_t integer = 0;
     float real = 0;
     std::size_t textStart = 0;  // character items: their bytes in the list's text store
@@ -21,19 +21,19 @@ struct OutputItems {
     std::string text;  // copies of every character item, one after the other
 
     void addCharacter(const char* bytes, std::size_t length) {
-        OutputItem item{OutputItem::CHARACTER};
+        OutputItem item{OutputItem::Kind::CHARACTER};
         item.textStart = text.size();
         item.textLength = length;
         text.append(bytes, length);
         items.push_back(item);
     }
     void addInteger(std::int32_t value) {
-        OutputItem item{OutputItem::INTEGER};
+        OutputItem item{OutputItem::Kind::INTEGER};
         item.integer = value;
         items.push_back(item);
     }
     void addReal(float value) {
-        OutputItem item{OutputItem::REAL};
+        OutputItem item{OutputItem::Kind::REAL};
         item.real = value;
         items.push_back(item);
     }

@@ -11,7 +11,7 @@ constexpr std::string_view CRLF = "\r\n";
 
 // Line advances are written without checking the result.
 void writeAdvance(std::string_view bytes) {
-    if (!bytes.empty()) os::writeStream(os::StdStream::Output, bytes.data(), bytes.size());
+    if (!bytes.empty()) platform::writeStream(platform::StdStream::OUTPUT, bytes.data(), bytes.size());
 }
 
 std::string_view advanceFor(char control, bool lineOpen) {
@@ -27,13 +27,13 @@ void writeConsoleRecord(Connection& console, std::string_view record) {
     char control = record.empty() ? ' ' : record.front();
     writeAdvance(advanceFor(control, console.consoleLineOpen));
     if (record.size() > 1) {
-        os::WriteFailure failure = os::writeStream(os::StdStream::Output, record.data() + 1, record.size() - 1);
+        platform::WriteFailure failure = platform::writeStream(platform::StdStream::OUTPUT, record.data() + 1, record.size() - 1);
         // A console that has gone (a closed pipe, a missing stream) takes
         // the output away silently, as it would on a closed window.
-        if (failure == os::WriteFailure::DiskFull)
-            raiseRunTimeError(DISK_FULL, STATEMENT_WRITE, console.name());
-        if (failure == os::WriteFailure::AccessDenied)
-            raiseRunTimeError(WRITE_NOT_ALLOWED, STATEMENT_WRITE, console.name());
+        if (failure == platform::WriteFailure::DISK_FULL)
+            raiseRunTimeError(DISK_FULL, StatementKind::STATEMENT_WRITE, console.name());
+        if (failure == platform::WriteFailure::ACCESS_DENIED)
+            raiseRunTimeError(WRITE_NOT_ALLOWED, StatementKind::STATEMENT_WRITE, console.name());
     }
     console.consoleLineOpen = true;
 }
@@ -41,7 +41,7 @@ void writeConsoleRecord(Connection& console, std::string_view record) {
 }  // namespace
 
 void writeRecord(Connection& connection, std::string_view record) {
-    if (connection.recordMode == CARRIAGE_CONTROL_FIRST_CHAR) {
+    if (connection.recordMode == RecordMode::CARRIAGE_CONTROL_FIRST_CHAR) {
         writeConsoleRecord(connection, record);
         return;
     }

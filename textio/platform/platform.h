@@ -6,24 +6,26 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace textio::os {
+namespace textio::platform {
 
-enum class StdStream { Input, Output, Error };
+// ERROR_OUTPUT, not ERROR: the Windows headers define ERROR as a macro.
+enum class StdStream { INPUT, OUTPUT, ERROR_OUTPUT };
 
 // An open file. Its value means nothing to the callers.
 using FileHandle = std::intptr_t;
 
-enum class Access { ReadWrite, ReadOnly, WriteOnly };
+enum class Access { READ_WRITE, READ_ONLY, WRITE_ONLY };
 
 // Why opening or creating a file failed, by meaning.
-enum class OpenFailure { None, NotFound, AccessDenied, AlreadyExists, TooManyOpen, Invalid };
+enum class OpenFailure { NONE, NOT_FOUND, ACCESS_DENIED, ALREADY_EXISTS, TOO_MANY_OPEN, INVALID };
 
 // Why a write or a cut failed, by meaning: no room left, a refusal (the
 // handle or the file does not allow it, the region is locked), or anything
 // else (a stream that is missing or has gone).
-enum class WriteFailure { None, DiskFull, AccessDenied, Other };
+enum class WriteFailure { NONE, DISK_FULL, ACCESS_DENIED, OTHER };
 
-enum class FpCondition { Invalid, DivideByZero, Overflow };
+// OVERFLOWED, not OVERFLOW: some C libraries' <math.h> define OVERFLOW.
+enum class FpCondition { INVALID, DIVIDE_BY_ZERO, OVERFLOWED };
 
 // Called at the faulting operation; it never returns.
 using TrapHandler = void (*)(FpCondition);
@@ -55,15 +57,15 @@ bool nameExists(const char* name);
 
 // One attempt to open an existing file (`createNew` false: it must exist
 // and is not truncated) or to create a new, empty one (`createNew` true:
-// fails with AlreadyExists rather than replace a file). Raw bytes, shared
+// fails with ALREADY_EXISTS rather than replace a file). Raw bytes, shared
 // for reading and writing with other processes. A directory is refused
-// as AccessDenied. On success `file` holds the handle, positioned at 0.
+// as ACCESS_DENIED. On success `file` holds the handle, positioned at 0.
 OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle& file);
 
 // Makes the file end at `position`, which is where the next write goes.
 // When the file already ends there nothing changes and the cut succeeds
 // whatever the access; otherwise a handle without write access refuses it
-// with AccessDenied.
+// with ACCESS_DENIED.
 WriteFailure cutFile(FileHandle file, std::uint64_t position);
 
 // Closes the handle; the file is kept as it is.
@@ -89,4 +91,4 @@ public:
     TrapsHeld& operator=(const TrapsHeld&) = delete;
 };
 
-}  // namespace textio::os
+}  // namespace textio::platform

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace textio::os {
+namespace textio::platform {
 namespace {
 
 constexpr int STREAM_FDS[] = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
@@ -23,12 +23,12 @@ int fdOf(StdStream stream) { return STREAM_FDS[static_cast<int>(stream)]; }
 void onSigfpe(int, siginfo_t* info, void*) {
     // The kernel runs the handler with traps masked; the handler never
     // returns, so the faulting operation is not resumed.
-    FpCondition condition = FpCondition::Invalid;
+    FpCondition condition = FpCondition::INVALID;
     switch (info->si_code) {
-    case FPE_FLTOVF: condition = FpCondition::Overflow; break;
+    case FPE_FLTOVF: condition = FpCondition::OVERFLOWED; break;
     case FPE_FLTDIV:
-    case FPE_INTDIV: condition = FpCondition::DivideByZero; break;
-    default: condition = FpCondition::Invalid; break;
+    case FPE_INTDIV: condition = FpCondition::DIVIDE_BY_ZERO; break;
+    default: condition = FpCondition::INVALID; break;
     }
     trapHandler(condition);
     _exit(1);
@@ -74,14 +74,14 @@ WriteFailure writeFailureOf(int error) {
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return WriteFailure::DiskFull;
+        return WriteFailure::DISK_FULL;
     case EACCES:
     case EPERM:
     case EROFS:
     case EBADF:  // the descriptor was not opened for writing
-        return WriteFailure::AccessDenied;
+        return WriteFailure::ACCESS_DENIED;
     default:
-        return WriteFailure::Other;
+        return WriteFailure::OTHER;
     }
 }
 
@@ -98,11 +98,11 @@ WriteFailure writeAll(int fd, const char* bytes, std::size_t count) {
             }
             return writeFailureOf(errno);
         }
-        if (written == 0) return WriteFailure::Other;
+        if (written == 0) return WriteFailure::OTHER;
         bytes += written;
         count -= static_cast<std::size_t>(written);
     }
-    return WriteFailure::None;
+    return WriteFailure::NONE;
 }
 
 OpenFailure openFailureOf(int error) {
@@ -111,21 +111,21 @@ OpenFailure openFailureOf(int error) {
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-        return OpenFailure::NotFound;
+        return OpenFailure::NOT_FOUND;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
     case EBUSY:
-        return OpenFailure::AccessDenied;
+        return OpenFailure::ACCESS_DENIED;
     case EEXIST:
-        return OpenFailure::AlreadyExists;
+        return OpenFailure::ALREADY_EXISTS;
     case EMFILE:
     case ENFILE:
-        return OpenFailure::TooManyOpen;
+        return OpenFailure::TOO_MANY_OPEN;
     default:
-        return OpenFailure::Invalid;
+        return OpenFailure::INVALID;
     }
 }
 
@@ -162,7 +162,7 @@ long readInput(char* buffer, std::size_t room) {
 }
 
 WriteFailure writeStream(StdStream stream, const char* bytes, std::size_t count) {
-    if (streamMissing[static_cast<int>(stream)]) return WriteFailure::Other;
+    if (streamMissing[static_cast<int>(stream)]) return WriteFailure::OTHER;
     return writeAll(fdOf(stream), bytes, count);
 }
 
@@ -176,7 +176,7 @@ bool nameExists(const char* name) {
 }
 
 OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle& file) {
-    int flags = access == Access::ReadWrite ? O_RDWR : access == Access::ReadOnly ? O_RDONLY : O_WRONLY;
+    int flags = access == Access::READ_WRITE ? O_RDWR : access == Access::READ_ONLY ? O_RDONLY : O_WRONLY;
     if (createNew) flags |= O_CREAT | O_EXCL;
     int fd;
     do {
@@ -188,10 +188,10 @@ OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
-        return OpenFailure::AccessDenied;
+        return OpenFailure::ACCESS_DENIED;
     }
     file = fd;
-    return OpenFailure::None;
+    return OpenFailure::NONE;
 }
 
 WriteFailure cutFile(FileHandle file, std::uint64_t position) {
@@ -199,13 +199,13 @@ WriteFailure cutFile(FileHandle file, std::uint64_t position) {
     // Cutting at the current end changes nothing and succeeds whatever the
     // access; otherwise a file opened for reading only refuses the cut.
     struct stat st;
-    if (fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == position) return WriteFailure::None;
+    if (fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == position) return WriteFailure::NONE;
     int result;
     do {
         result = ftruncate(fd, static_cast<off_t>(position));
     } while (result == -1 && errno == EINTR);
-    if (result == 0) return WriteFailure::None;
-    return errno == EINVAL ? WriteFailure::AccessDenied : writeFailureOf(errno);
+    if (result == 0) return WriteFailure::NONE;
+    return errno == EINVAL ? WriteFailure::ACCESS_DENIED : writeFailureOf(errno);
 }
 
 void closeFile(FileHandle file) { close(static_cast<int>(file)); }
@@ -220,4 +220,4 @@ void holdTraps() { feholdexcept(&heldEnvironment); }
 
 void releaseTraps() { fesetenv(&heldEnvironment); }
 
-}  // namespace textio::os
+}  // namespace textio::platform

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace textio::os {
+namespace textio::platform {
 namespace {
 
 constexpr DWORD STREAM_IDS[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
@@ -37,18 +37,18 @@ void setMxcsr(unsigned word) { __asm__ volatile("ldmxcsr %0" : : "m"(word)); }
 
 // Which condition an SSE trap was: the unmasked flags of the MXCSR at the fault.
 FpCondition conditionOfMxcsr(unsigned flags) {
-    if (flags & 0x01) return FpCondition::Invalid;
-    if (flags & 0x04) return FpCondition::DivideByZero;
-    return FpCondition::Overflow;
+    if (flags & 0x01) return FpCondition::INVALID;
+    if (flags & 0x04) return FpCondition::DIVIDE_BY_ZERO;
+    return FpCondition::OVERFLOWED;
 }
 
 LONG WINAPI onException(EXCEPTION_POINTERS* info) {
     FpCondition condition;
     switch (info->ExceptionRecord->ExceptionCode) {
-    case EXCEPTION_FLT_OVERFLOW: condition = FpCondition::Overflow; break;
+    case EXCEPTION_FLT_OVERFLOW: condition = FpCondition::OVERFLOWED; break;
     case EXCEPTION_FLT_DIVIDE_BY_ZERO:
-    case EXCEPTION_INT_DIVIDE_BY_ZERO: condition = FpCondition::DivideByZero; break;
-    case EXCEPTION_FLT_INVALID_OPERATION: condition = FpCondition::Invalid; break;
+    case EXCEPTION_INT_DIVIDE_BY_ZERO: condition = FpCondition::DIVIDE_BY_ZERO; break;
+    case EXCEPTION_FLT_INVALID_OPERATION: condition = FpCondition::INVALID; break;
     case STATUS_FLOAT_MULTIPLE_TRAPS:
     case STATUS_FLOAT_MULTIPLE_FAULTS: {
         unsigned flags = mxcsr();
@@ -73,18 +73,18 @@ WriteFailure writeFailureOf(DWORD error) {
     switch (error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-        return WriteFailure::DiskFull;
+        return WriteFailure::DISK_FULL;
     case ERROR_ACCESS_DENIED:
     case ERROR_LOCK_VIOLATION:
     case ERROR_WRITE_PROTECT:
-        return WriteFailure::AccessDenied;
+        return WriteFailure::ACCESS_DENIED;
     default:
-        return WriteFailure::Other;
+        return WriteFailure::OTHER;
     }
 }
 
 WriteFailure writeAll(HANDLE handle, const char* bytes, std::size_t count) {
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return WriteFailure::Other;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return WriteFailure::OTHER;
     while (count > 0) {
         DWORD chunk = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
         DWORD written = 0;
@@ -96,26 +96,26 @@ WriteFailure writeAll(HANDLE handle, const char* bytes, std::size_t count) {
             continue;
         }
         // A write that stores nothing and reports no reason ran out of room.
-        if (written == 0) return GetLastError() ? writeFailureOf(GetLastError()) : WriteFailure::DiskFull;
+        if (written == 0) return GetLastError() ? writeFailureOf(GetLastError()) : WriteFailure::DISK_FULL;
         bytes += written;
         count -= written;
     }
-    return WriteFailure::None;
+    return WriteFailure::NONE;
 }
 
 OpenFailure openFailureOf(DWORD error) {
     switch (error) {
     case 2: case 3: case 15: case 18: case 53: case 67: case 161: case 206:
-        return OpenFailure::NotFound;
+        return OpenFailure::NOT_FOUND;
     case 5: case 16: case 65: case 82: case 83: case 108: case 132: case 158: case 167:
-        return OpenFailure::AccessDenied;
+        return OpenFailure::ACCESS_DENIED;
     case 80: case 183:
-        return OpenFailure::AlreadyExists;
+        return OpenFailure::ALREADY_EXISTS;
     case 4:
-        return OpenFailure::TooManyOpen;
+        return OpenFailure::TOO_MANY_OPEN;
     default:
-        if (error >= 19 && error <= 36) return OpenFailure::AccessDenied;
-        return OpenFailure::Invalid;  // invalid requests, and every other reason
+        if (error >= 19 && error <= 36) return OpenFailure::ACCESS_DENIED;
+        return OpenFailure::INVALID;  // invalid requests, and every other reason
     }
 }
 
@@ -158,28 +158,28 @@ WriteFailure writeFile(FileHandle file, const char* bytes, std::size_t count) {
 bool nameExists(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; }
 
 OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle& file) {
-    DWORD desired = access == Access::ReadWrite ? GENERIC_READ | GENERIC_WRITE
-                    : access == Access::ReadOnly ? GENERIC_READ
+    DWORD desired = access == Access::READ_WRITE ? GENERIC_READ | GENERIC_WRITE
+                    : access == Access::READ_ONLY ? GENERIC_READ
                                                  : GENERIC_WRITE;
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
     HANDLE handle = CreateFileA(name, desired, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                                 createNew ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return openFailureOf(GetLastError());
     file = reinterpret_cast<FileHandle>(handle);
-    return OpenFailure::None;
+    return OpenFailure::NONE;
 }
 
 WriteFailure cutFile(FileHandle file, std::uint64_t position) {
     HANDLE handle = reinterpret_cast<HANDLE>(file);
     // Cutting at the current end changes nothing and succeeds whatever the access.
     LARGE_INTEGER size;
-    if (GetFileSizeEx(handle, &size) && static_cast<std::uint64_t>(size.QuadPart) == position) return WriteFailure::None;
+    if (GetFileSizeEx(handle, &size) && static_cast<std::uint64_t>(size.QuadPart) == position) return WriteFailure::NONE;
     LONG high = static_cast<LONG>(position >> 32);
     if (SetFilePointer(handle, static_cast<LONG>(position & 0xffffffff), &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
         GetLastError() != NO_ERROR)
         return writeFailureOf(GetLastError());
     if (!SetEndOfFile(handle)) return writeFailureOf(GetLastError());
-    return WriteFailure::None;
+    return WriteFailure::NONE;
 }
 
 void closeFile(FileHandle file) { CloseHandle(reinterpret_cast<HANDLE>(file)); }
@@ -204,4 +204,4 @@ void releaseTraps() {
     setMxcsr(heldMxcsr & ~0x3Fu);
 }
 
-}  // namespace textio::os
+}  // namespace textio::platform

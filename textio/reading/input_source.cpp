@@ -11,10 +11,10 @@ constexpr unsigned char CR = '\r';
 constexpr unsigned char CTRL_Z = 0x1A;
 
 [[noreturn]] void fail(const Connection& console, ErrorNumber number) {
-    raiseRunTimeError(number, STATEMENT_READ, console.name());
+    raiseRunTimeError(number, StatementKind::STATEMENT_READ, console.name());
 }
 
-bool fromDevice() { return os::isCharacterDevice(os::StdStream::Input); }
+bool fromDevice() { return platform::isCharacterDevice(platform::StdStream::INPUT); }
 
 // One read on a character device gives one typed line. From a file or a
 // pipe the block is filled until it holds a line end, 132 bytes or the
@@ -22,12 +22,12 @@ bool fromDevice() { return os::isCharacterDevice(os::StdStream::Input); }
 std::size_t readBlock(Connection& console) {
     unsigned char* buffer = console.input.bytes;
     char* bytes = reinterpret_cast<char*>(buffer);
-    long got = os::readInput(bytes, CONSOLE_BUFFER_SIZE);
+    long got = platform::readInput(bytes, CONSOLE_BUFFER_SIZE);
     if (got < 0) fail(console, CANNOT_READ_INPUT);
     std::size_t n = static_cast<std::size_t>(got);
     if (!fromDevice()) {
         while (n > 0 && n < CONSOLE_BUFFER_SIZE && buffer[n - 1] != LF) {
-            got = os::readInput(bytes + n, CONSOLE_BUFFER_SIZE - n);
+            got = platform::readInput(bytes + n, CONSOLE_BUFFER_SIZE - n);
             if (got <= 0) break;  // the end, or a failure, shows at the next read
             n += static_cast<std::size_t>(got);
         }

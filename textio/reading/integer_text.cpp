@@ -1,8 +1,6 @@
 // Integer value texts: an optional sign and decimal digits, or a based
 // integer such as 16#FF.
-#include <cstdint>
-
-#include "reading/value_text.h"
+#include "reading/integer_text.h"
 
 namespace textio {
 namespace {

@@ -4,12 +4,14 @@
 #include "errors/run_time_error.h"
 #include "output/record_output.h"
 #include "reading/input_source.h"
+#include "reading/integer_text.h"
+#include "reading/real_text.h"
 
 namespace textio {
 namespace {
 
 [[noreturn]] void fail(const ReadStatement& statement, ErrorNumber number) {
-    raiseRunTimeError(number, STATEMENT_READ, statement.console->name());
+    raiseRunTimeError(number, StatementKind::STATEMENT_READ, statement.console->name());
 }
 
 bool isRecordEnd(unsigned char c) { return c == '\r' || c == '\n'; }
@@ -25,7 +27,7 @@ void endRecordAt(ReadStatement& statement, unsigned char terminator) {
 // The first transfer: a prompt left open on the shared console is ended,
 // and so the user types on the next line.
 void prepareConsole(ReadStatement& statement) {
-    setStatementUnderWay(STATEMENT_READ, statement.console->name());
+    setStatementUnderWay(StatementKind::STATEMENT_READ, statement.console->name());
     statement.opened = true;
     if (statement.shared && onConsoleReadStart(*statement.console)) discardInputBlock(*statement.console);
 }
@@ -169,7 +171,7 @@ void endReading(ReadStatement& statement) {
     if (!statement.endedByRecordEnd) skipRestOfRecord(*statement.console);
     if (statement.shared) onConsoleReadEnd(*statement.console);
     statement.opened = false;
-    setStatementUnderWay(STATEMENT_NONE, {});
+    setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
 }
 
 }  // namespace textio

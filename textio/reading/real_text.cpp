@@ -1,10 +1,11 @@
 // Real value texts: [sign] mantissa [exponent], converted through double
 // precision and rounded once more to single precision.
+#include "reading/real_text.h"
+
 #include <charconv>
 #include <string>
 
 #include "platform/platform.h"
-#include "reading/value_text.h"
 
 namespace textio {
 namespace {
@@ -87,7 +88,7 @@ ErrorNumber convertReal(std::string_view text, float& value) {
     plain.append(number.whole).append(".").append(number.fraction);
     if (!number.exponentDigits.empty()) plain.append(number.exponentNegative ? "e-" : "e").append(number.exponentDigits);
 
-    os::TrapsHeld held;  // the conversion's own inexact and range conditions stay inside it
+    platform::TrapsHeld held;  // the conversion's own inexact and range conditions stay inside it
     double wide = 0;
     std::errc error = std::from_chars(plain.data(), plain.data() + plain.size(), wide).ec;
     if (error == std::errc::result_out_of_range) {

@@ -1,11 +1,8 @@
-// The text of one input value and its conversion to a variable's type.
+// The text of one input value, as the scanner collects it.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
-
-#include "errors/error_numbers.h"
 
 namespace textio {
 
@@ -34,10 +31,5 @@ private:
     std::size_t length_ = 0;
     bool tooLong_ = false;
 };
-
-// Each stores the value and returns NO_RUN_TIME_ERROR, or returns the
-// error number and leaves `value` as it was.
-ErrorNumber convertInteger(std::string_view text, std::int32_t& value);
-ErrorNumber convertReal(std::string_view text, float& value);
 
 }  // namespace textio

@@ -16,7 +16,7 @@ void onOutOfMemory() { raiseInStatementUnderWay(OUT_OF_MEMORY); }
 }  // namespace
 
 void startProgram() {
-    os::startProcess(onFloatingPointTrap);
+    platform::startProcess(onFloatingPointTrap);
     setUpConsoleUnits();
     prepareReports(endProgram);
     std::set_new_handler(onOutOfMemory);
@@ -25,8 +25,8 @@ void startProgram() {
 void endProgram(int status) {
     markEndingInProgress();
     closeAllUnits();
-    finishConsoleLine(*findConnection(UNIT_CONSOLE_OUT, Direction::Output));
-    os::exitProcess(status);
+    finishConsoleLine(*findConnection(UNIT_CONSOLE_OUT, Direction::OUTPUT));
+    platform::exitProcess(status);
 }
 
 }  // namespace textio

@@ -30,9 +30,9 @@ void releaseStatement() {
 }
 
 void begin(std::int32_t unit) {
-    if (!isValidUnit(unit, Direction::Output)) raiseRunTimeError(INVALID_UNIT, STATEMENT_NONE);
-    Connection* connection = findConnection(unit, Direction::Output);
-    setStatementUnderWay(connection ? STATEMENT_WRITE : STATEMENT_NONE,
+    if (!isValidUnit(unit, Direction::OUTPUT)) raiseRunTimeError(INVALID_UNIT, StatementKind::STATEMENT_NONE);
+    Connection* connection = findConnection(unit, Direction::OUTPUT);
+    setStatementUnderWay(connection ? StatementKind::STATEMENT_WRITE : StatementKind::STATEMENT_NONE,
                          connection ? connection->name() : std::string_view{});
     releaseStatement();  // whatever an abandoned statement held goes too
     statement.unit = unit;
@@ -60,14 +60,14 @@ void putInteger(std::int32_t value) { statement.items.addInteger(value); }
 void putReal(float value) { statement.items.addReal(value); }
 
 void endWrite() {
-    Connection* connection = findConnection(statement.unit, Direction::Output);
+    Connection* connection = findConnection(statement.unit, Direction::OUTPUT);
     // Units are connected only by openUnit; an unconnected one has nowhere to write.
-    if (!connection) raiseRunTimeError(INVALID_UNIT, STATEMENT_NONE);
+    if (!connection) raiseRunTimeError(INVALID_UNIT, StatementKind::STATEMENT_NONE);
     if (connection->isFile()) startFileOutput(*connection);
     if (statement.formatted)
         writeFormatted(*connection, statement.format, statement.items);
     else
         writeListDirected(*connection, statement.items);
     releaseStatement();
-    setStatementUnderWay(STATEMENT_NONE, {});
+    setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
 }

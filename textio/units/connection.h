@@ -16,7 +16,7 @@ constexpr std::size_t MAX_FILE_NAME = 259;
 constexpr std::size_t FILE_BLOCK_SIZE = 1024;
 constexpr std::size_t CONSOLE_BUFFER_SIZE = 132;
 
-enum RecordMode {
+enum class RecordMode {
     CARRIAGE_CONTROL_FIRST_CHAR,  // the console: first character is line control
     CARRIAGE_CONTROL_PLAIN,       // files: every character, then CR LF
 };
@@ -30,7 +30,7 @@ struct InputBlock {
 
 // A file's output: the block waiting to be written and where it goes.
 struct FileOutput {
-    os::FileHandle file = -1;
+    platform::FileHandle file = -1;
     bool outputStarted = false;  // the file has been cut for writing
     std::uint64_t position = 0;  // file offset of the block's first byte
     char block[FILE_BLOCK_SIZE];
@@ -41,14 +41,14 @@ struct Connection {
     std::int32_t unit = 0;
     char nameBytes[MAX_FILE_NAME + 1] = {};
     std::size_t nameLength = 0;
-    RecordMode recordMode = CARRIAGE_CONTROL_FIRST_CHAR;
+    RecordMode recordMode = RecordMode::CARRIAGE_CONTROL_FIRST_CHAR;
 
     bool consoleLineOpen = false;  // console output: a record is shown and its line not ended
     InputBlock input;              // console input
     FileOutput output;             // files
 
     std::string_view name() const { return {nameBytes, nameLength}; }
-    bool isFile() const { return recordMode == CARRIAGE_CONTROL_PLAIN; }
+    bool isFile() const { return recordMode == RecordMode::CARRIAGE_CONTROL_PLAIN; }
 };
 
 }  // namespace textio

@@ -6,16 +6,16 @@
 namespace textio {
 namespace {
 
-ErrorNumber writeErrorOf(os::WriteFailure failure) {
-    return failure == os::WriteFailure::DiskFull ? DISK_FULL : WRITE_NOT_ALLOWED;
+ErrorNumber writeErrorOf(platform::WriteFailure failure) {
+    return failure == platform::WriteFailure::DISK_FULL ? DISK_FULL : WRITE_NOT_ALLOWED;
 }
 
 // Writes the whole block. On failure its content is dropped, so that the
 // closing at the end of the run does not try it a second time.
 void writeBlock(Connection& file, StatementKind kind) {
     FileOutput& out = file.output;
-    os::WriteFailure failure = os::writeFile(out.file, out.block, out.waiting);
-    if (failure != os::WriteFailure::None) {
+    platform::WriteFailure failure = platform::writeFile(out.file, out.block, out.waiting);
+    if (failure != platform::WriteFailure::NONE) {
         out.waiting = 0;
         raiseRunTimeError(writeErrorOf(failure), kind, file.name());
     }
@@ -28,15 +28,15 @@ void writeBlock(Connection& file, StatementKind kind) {
 void startFileOutput(Connection& file) {
     FileOutput& out = file.output;
     if (out.outputStarted) return;
-    os::WriteFailure failure = os::cutFile(out.file, out.position);
-    if (failure != os::WriteFailure::None) raiseRunTimeError(writeErrorOf(failure), STATEMENT_WRITE, file.name());
+    platform::WriteFailure failure = platform::cutFile(out.file, out.position);
+    if (failure != platform::WriteFailure::NONE) raiseRunTimeError(writeErrorOf(failure), StatementKind::STATEMENT_WRITE, file.name());
     out.outputStarted = true;
 }
 
 void appendToFile(Connection& file, std::string_view bytes) {
     FileOutput& out = file.output;
     while (!bytes.empty()) {
-        if (out.waiting == FILE_BLOCK_SIZE) writeBlock(file, STATEMENT_WRITE);
+        if (out.waiting == FILE_BLOCK_SIZE) writeBlock(file, StatementKind::STATEMENT_WRITE);
         std::size_t n = FILE_BLOCK_SIZE - out.waiting;
         if (n > bytes.size()) n = bytes.size();
         std::memcpy(out.block + out.waiting, bytes.data(), n);
@@ -46,7 +46,7 @@ void appendToFile(Connection& file, std::string_view bytes) {
 }
 
 void flushOutput(Connection& file) {
-    if (file.output.outputStarted && file.output.waiting > 0) writeBlock(file, STATEMENT_CLOSE);
+    if (file.output.outputStarted && file.output.waiting > 0) writeBlock(file, StatementKind::STATEMENT_CLOSE);
 }
 
 }  // namespace textio

@@ -29,7 +29,7 @@ void makeConsole(Connection& console) {
     console = Connection{};
     std::memcpy(console.nameBytes, "CON", 3);
     console.nameLength = 3;
-    console.recordMode = CARRIAGE_CONTROL_FIRST_CHAR;
+    console.recordMode = RecordMode::CARRIAGE_CONTROL_FIRST_CHAR;
 }
 
 // The name as given, up to a NUL, at most MAX_FILE_NAME bytes, without
@@ -45,14 +45,14 @@ std::string_view takeName(const char* name, std::int32_t length) {
     return taken;
 }
 
-ErrorNumber openErrorOf(os::OpenFailure failure) {
+ErrorNumber openErrorOf(platform::OpenFailure failure) {
     switch (failure) {
-    case os::OpenFailure::NotFound: return FILE_NOT_FOUND;
-    case os::OpenFailure::AccessDenied: return OPEN_ACCESS_DENIED;
-    case os::OpenFailure::AlreadyExists: return FILE_ALREADY_EXISTS;
-    case os::OpenFailure::TooManyOpen: return TOO_MANY_OPEN_FILES;
-    case os::OpenFailure::Invalid:
-    case os::OpenFailure::None: break;
+    case platform::OpenFailure::NOT_FOUND: return FILE_NOT_FOUND;
+    case platform::OpenFailure::ACCESS_DENIED: return OPEN_ACCESS_DENIED;
+    case platform::OpenFailure::ALREADY_EXISTS: return FILE_ALREADY_EXISTS;
+    case platform::OpenFailure::TOO_MANY_OPEN: return TOO_MANY_OPEN_FILES;
+    case platform::OpenFailure::INVALID:
+    case platform::OpenFailure::NONE: break;
     }
     return CANNOT_OPEN;
 }
@@ -66,43 +66,43 @@ TableEntry* entryOf(std::int32_t unit) {
 // Opens what exists and creates what does not, trying read and write,
 // then read only, then write only; the decision holds for all three
 // attempts, so an existing file is never replaced.
-os::FileHandle openOrCreate(const char* path, std::string_view fileName, bool& created) {
-    created = !os::nameExists(path);
-    constexpr os::Access ATTEMPTS[] = {os::Access::ReadWrite, os::Access::ReadOnly, os::Access::WriteOnly};
-    os::FileHandle file = -1;
-    os::OpenFailure failure = os::OpenFailure::None;
-    for (os::Access attempt : ATTEMPTS) {
-        failure = os::openFile(path, created, attempt, file);
-        if (failure == os::OpenFailure::None) return file;
+platform::FileHandle openOrCreate(const char* path, std::string_view fileName, bool& created) {
+    created = !platform::nameExists(path);
+    constexpr platform::Access ATTEMPTS[] = {platform::Access::READ_WRITE, platform::Access::READ_ONLY, platform::Access::WRITE_ONLY};
+    platform::FileHandle file = -1;
+    platform::OpenFailure failure = platform::OpenFailure::NONE;
+    for (platform::Access attempt : ATTEMPTS) {
+        failure = platform::openFile(path, created, attempt, file);
+        if (failure == platform::OpenFailure::NONE) return file;
     }
-    raiseRunTimeError(openErrorOf(failure), STATEMENT_OPEN, fileName);
+    raiseRunTimeError(openErrorOf(failure), StatementKind::STATEMENT_OPEN, fileName);
 }
 
 void closeUnit(TableEntry& entry) {
     Connection& connection = entry.connection;
     flushOutput(connection);
-    os::closeFile(connection.output.file);
+    platform::closeFile(connection.output.file);
     entry.used = false;
 }
 
 }  // namespace
 
 void setUpConsoleUnits() {
-    shared = os::isCharacterDevice(os::StdStream::Input) && os::isCharacterDevice(os::StdStream::Output);
+    shared = platform::isCharacterDevice(platform::StdStream::INPUT) && platform::isCharacterDevice(platform::StdStream::OUTPUT);
     for (Connection& console : consoleUnits) makeConsole(console);
     for (TableEntry& entry : unitTable) entry.used = false;
 }
 
-bool consoleShared() { return shared; }
+bool isConsoleShared() { return shared; }
 
 bool isValidUnit(std::int32_t unit, Direction direction) {
     if (unit >= LOWEST_UNIT && unit <= HIGHEST_UNIT) return true;
-    return unit == (direction == Direction::Output ? UNIT_CONSOLE_OUT : UNIT_CONSOLE_IN);
+    return unit == (direction == Direction::OUTPUT ? UNIT_CONSOLE_OUT : UNIT_CONSOLE_IN);
 }
 
 Connection* findConnection(std::int32_t unit, Direction direction) {
-    if (unit == UNIT_CONSOLE_OUT && direction == Direction::Output) return &consoleUnits[0];
-    if (unit == UNIT_CONSOLE_IN && direction == Direction::Input) return &consoleUnits[shared ? 0 : 1];
+    if (unit == UNIT_CONSOLE_OUT && direction == Direction::OUTPUT) return &consoleUnits[0];
+    if (unit == UNIT_CONSOLE_IN && direction == Direction::INPUT) return &consoleUnits[shared ? 0 : 1];
     TableEntry* entry = entryOf(unit);
     return entry ? &entry->connection : nullptr;
 }
@@ -112,10 +112,10 @@ void connectFile(std::int32_t unit, const char* name, std::int32_t length) {
     char path[MAX_FILE_NAME + 1];
     fileName.copy(path, fileName.size());
     path[fileName.size()] = '\0';
-    setStatementUnderWay(STATEMENT_OPEN, fileName);
+    setStatementUnderWay(StatementKind::STATEMENT_OPEN, fileName);
 
     bool created = false;
-    os::FileHandle file = openOrCreate(path, fileName, created);
+    platform::FileHandle file = openOrCreate(path, fileName, created);
 
     TableEntry* free = nullptr;
     for (TableEntry& entry : unitTable)
@@ -124,8 +124,8 @@ void connectFile(std::int32_t unit, const char* name, std::int32_t length) {
             break;
         }
     if (!free) {
-        os::closeFile(file);
-        raiseRunTimeError(TOO_MANY_UNITS, STATEMENT_OPEN, fileName);
+        platform::closeFile(file);
+        raiseRunTimeError(TOO_MANY_UNITS, StatementKind::STATEMENT_OPEN, fileName);
     }
 
     Connection& connection = free->connection;
@@ -133,12 +133,12 @@ void connectFile(std::int32_t unit, const char* name, std::int32_t length) {
     connection.unit = unit;
     fileName.copy(connection.nameBytes, fileName.size());
     connection.nameLength = fileName.size();
-    connection.recordMode = CARRIAGE_CONTROL_PLAIN;
+    connection.recordMode = RecordMode::CARRIAGE_CONTROL_PLAIN;
     connection.output.file = file;
     // A new file is empty: there is nothing to cut before its first record.
     connection.output.outputStarted = created;
     free->used = true;
-    setStatementUnderWay(STATEMENT_NONE, {});
+    setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
 }
 
 void closeAllUnits() {

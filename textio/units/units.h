@@ -11,7 +11,7 @@ namespace textio {
 
 constexpr int MAX_NUMBERED_UNITS = 61;
 
-enum class Direction { Output, Input };
+enum class Direction { OUTPUT, INPUT };
 
 // Makes the console units from what standard input and output are: one
 // shared console unit when both are character devices, else a console
@@ -19,7 +19,7 @@ enum class Direction { Output, Input };
 void setUpConsoleUnits();
 
 // Whether input and output statements on the console share one unit.
-bool consoleShared();
+bool isConsoleShared();
 
 // Whether a statement in that direction may name the unit.
 bool isValidUnit(std::int32_t unit, Direction direction);

@@ -1,11 +1,11 @@
 // The format compiler: parentheses and groups, 'literals' and "literals",
 // Fw.d, nX, A and Aw, separated by optional commas. Blanks and tabs
 // outside literals are ignored everywhere, also inside numbers.
+#include "format/compiled_format.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-
-#include "format/compiled_format.h"
 
 namespace textio {
 namespace {
@@ -19,7 +19,7 @@ public:
     explicit Compiler(std::string_view text) : text_(text) {}
 
     CompiledFormat run() {
-        if (ErrorNumber error = compileAll()) add({FormatEntry::ERROR}).error = error;
+        if (ErrorNumber error = compileAll()) add({FormatEntry::Kind::COMPILE_ERROR}).error = error;
         return std::move(entries_);
     }
 
@@ -84,14 +84,14 @@ private:
             }
             if (at_ + 1 == text_.size()) return FORMAT_ENDS_EARLY;  // nothing can close the format after it
             ++at_;
-            add({FormatEntry::LITERAL}).text = std::move(content);
+            add({FormatEntry::Kind::LITERAL}).text = std::move(content);
             return NO_RUN_TIME_ERROR;
         }
         return FORMAT_ENDS_EARLY;
     }
 
     ErrorNumber fEdit(std::int32_t repeat) {
-        FormatEntry entry{FormatEntry::F_EDIT};
+        FormatEntry entry{FormatEntry::Kind::F_EDIT};
         entry.repeat = repeat;
         if (ErrorNumber error = requiredNumber(entry.width)) return error;
         if (atEnd()) return FORMAT_ENDS_EARLY;
@@ -104,7 +104,7 @@ private:
     }
 
     ErrorNumber aEdit(std::int32_t repeat) {
-        FormatEntry entry{FormatEntry::A_EDIT};
+        FormatEntry entry{FormatEntry::Kind::A_EDIT};
         entry.repeat = repeat;
         if (digitNext())
             if (ErrorNumber error = number(entry.width)) return error;
@@ -121,7 +121,7 @@ private:
             dataSinceReversionPoint_ = false;
         }
         openGroups_.push_back(index);
-        add({FormatEntry::GROUP_OPEN}).repeat = repeat;
+        add({FormatEntry::Kind::GROUP_OPEN}).repeat = repeat;
         return NO_RUN_TIME_ERROR;
     }
 
@@ -135,9 +135,9 @@ private:
         bool idle = true, emptyLiteral = false;
         for (std::size_t i = static_cast<std::size_t>(open) + 1; i < entries_.size() && idle; ++i) {
             const FormatEntry& entry = entries_[i];
-            if (entry.kind == FormatEntry::MOVE_RIGHT)
+            if (entry.kind == FormatEntry::Kind::MOVE_RIGHT)
                 moved = std::min(moved + entry.count, MAX_MOVE);
-            else if (entry.kind == FormatEntry::LITERAL && entry.text.empty())
+            else if (entry.kind == FormatEntry::Kind::LITERAL && entry.text.empty())
                 emptyLiteral = true;
             else
                 idle = false;
@@ -146,14 +146,14 @@ private:
             std::int64_t repeat = entries_[open].repeat;
             entries_.resize(static_cast<std::size_t>(open));
             if (emptyLiteral)
-                add({FormatEntry::LITERAL});  // writes the blanks owed, once
+                add({FormatEntry::Kind::LITERAL});  // writes the blanks owed, once
             else
-                add({FormatEntry::MOVE_RIGHT}).count = moved > MAX_MOVE / repeat ? MAX_MOVE : moved * repeat;
+                add({FormatEntry::Kind::MOVE_RIGHT}).count = moved > MAX_MOVE / repeat ? MAX_MOVE : moved * repeat;
             return;
         }
         measurePass(open);
         entries_[open].partner = static_cast<std::int32_t>(entries_.size());
-        add({FormatEntry::GROUP_CLOSE}).partner = open;
+        add({FormatEntry::Kind::GROUP_CLOSE}).partner = open;
     }
 
     // What one pass of a group that takes no item writes, nested groups
@@ -164,16 +164,16 @@ private:
         for (std::size_t i = static_cast<std::size_t>(open) + 1; i < entries_.size(); ++i) {
             const FormatEntry& entry = entries_[i];
             switch (entry.kind) {
-            case FormatEntry::LITERAL: literals = saturated(literals + static_cast<std::int64_t>(entry.text.size())); break;
-            case FormatEntry::MOVE_RIGHT: moves = saturated(moves + entry.count); break;
-            case FormatEntry::GROUP_OPEN:
+            case FormatEntry::Kind::LITERAL: literals = saturated(literals + static_cast<std::int64_t>(entry.text.size())); break;
+            case FormatEntry::Kind::MOVE_RIGHT: moves = saturated(moves + entry.count); break;
+            case FormatEntry::Kind::GROUP_OPEN:
                 if (entry.literals < 0) return;
                 literals = saturated(literals + times(entry.repeat, entry.literals));
                 moves = saturated(moves + times(entry.repeat, entry.moves));
                 i = static_cast<std::size_t>(entry.partner);
                 break;
-            case FormatEntry::F_EDIT:
-            case FormatEntry::A_EDIT: return;  // takes items
+            case FormatEntry::Kind::F_EDIT:
+            case FormatEntry::Kind::A_EDIT: return;  // takes items
             default: break;
             }
         }
@@ -219,14 +219,14 @@ private:
             case 'A': ++at_; error = aEdit(repeat); break;
             case 'X':
                 ++at_;
-                add({FormatEntry::MOVE_RIGHT}).count = count;
+                add({FormatEntry::Kind::MOVE_RIGHT}).count = count;
                 break;
             case '(': ++at_; error = openGroup(repeat); break;
             case ')':
                 if (counted) return FORMAT_COUNT_NOT_ALLOWED;
                 ++at_;
                 if (openGroups_.empty()) {
-                    add({FormatEntry::END}).partner = dataSinceReversionPoint_ ? reversionPoint_ : -1;
+                    add({FormatEntry::Kind::END}).partner = dataSinceReversionPoint_ ? reversionPoint_ : -1;
                     return NO_RUN_TIME_ERROR;
                 }
                 closeGroup();
