@@ -1,13 +1,15 @@
-// Every run-time error number, named once. The report shows the number
-// after the letter F, or after M for the floating-point trap, where the
-// same numbers mean the trapped condition.
+// Every run-time error number, named once, in its family. A report shows
+// the family's letter before the number: F for the errors of statements,
+// M for the floating-point trap. The same number can stand in both
+// families with different meanings (F6104 a real input beyond single
+// precision, M6104 an overflow), so a message is keyed by both.
 #pragma once
 
 namespace textio {
 
-enum ErrorNumber : int {
-    NO_RUN_TIME_ERROR = 0,  // what a conversion returns when it succeeded
-
+// The F family: what statements find wrong with input, items, units,
+// files, memory and format texts.
+enum class ErrorNumber : int {
     // Input values.
     INTEGER_OUT_OF_RANGE = 6100,        // an integer beyond 32 bits
     INVALID_INTEGER = 6101,             // not an integer
@@ -50,11 +52,23 @@ enum ErrorNumber : int {
     FORMAT_ENDS_EARLY = 6988,           // the text ends in a literal or before the final )
     FORMAT_INVALID_CHARACTER = 6989,    // a character that starts no item, a misplaced comma
     FORMAT_NUMBER_TOO_LARGE = 6991,     // a number above 2147483647
-
-    // The floating-point trap, reported with the letter M.
-    TRAP_INVALID = 6101,
-    TRAP_DIVIDE_BY_ZERO = 6103,
-    TRAP_OVERFLOW = 6104,
 };
+
+// The M family: the trapped floating-point conditions.
+enum class TrapNumber : int {
+    INVALID = 6101,
+    DIVIDE_BY_ZERO = 6103,
+    OVERFLOWED = 6104,  // not OVERFLOW, a macro of some C libraries' <math.h>
+};
+
+// What a report shows of an error and its message is found by: the
+// family's letter and the number.
+struct ErrorKey {
+    char letter;
+    int number;
+};
+
+constexpr ErrorKey keyOf(ErrorNumber number) { return {'F', static_cast<int>(number)}; }
+constexpr ErrorKey keyOf(TrapNumber number) { return {'M', static_cast<int>(number)}; }
 
 }  // namespace textio

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "errors/messages.h"
+
 namespace textio {
 namespace {
 
@@ -44,15 +46,15 @@ std::string_view headingOf(StatementKind kind) {
     return {};
 }
 
-[[noreturn]] void writeReportAndEnd(ErrorNumber number, StatementKind kind, std::string_view unitName,
-                                    std::string_view message) {
+[[noreturn]] void writeReportAndEnd(ErrorKey key, StatementKind kind, std::string_view unitName) {
     char digits[12];
-    char* digitsEnd = std::to_chars(digits, digits + sizeof digits, static_cast<int>(number)).ptr;
+    char* digitsEnd = std::to_chars(digits, digits + sizeof digits, key.number).ptr;
+    std::string_view message = findMessage(key);
 
     Report report;
     report.add(CRLF);
     report.add("run-time error ");
-    report.add(kind == StatementKind::STATEMENT_MATH ? "M" : "F");
+    report.add({&key.letter, 1});
     report.add({digits, static_cast<std::size_t>(digitsEnd - digits)});
     report.add(headingOf(kind));
     bool showsUnit = kind != StatementKind::STATEMENT_NONE && kind != StatementKind::STATEMENT_MATH;
@@ -91,19 +93,17 @@ void setStatementUnderWay(StatementKind kind, std::string_view unitName) {
 void raiseInStatementUnderWay(ErrorNumber number) { raiseRunTimeError(number, kindUnderWay, unitUnderWay); }
 
 void raiseRunTimeError(ErrorNumber number, StatementKind kind, std::string_view unitName) {
-    writeReportAndEnd(number, kind, unitName, messageFor(number));
+    writeReportAndEnd(keyOf(number), kind, unitName);
 }
 
 void onFloatingPointTrap(platform::FpCondition condition) {
+    TrapNumber number = TrapNumber::OVERFLOWED;
     switch (condition) {
-    case platform::FpCondition::INVALID:
-        writeReportAndEnd(TRAP_INVALID, StatementKind::STATEMENT_MATH, {}, "floating-point error: invalid");
-    case platform::FpCondition::DIVIDE_BY_ZERO:
-        writeReportAndEnd(TRAP_DIVIDE_BY_ZERO, StatementKind::STATEMENT_MATH, {}, "floating-point error: divide by zero");
-    case platform::FpCondition::OVERFLOWED:
-        break;
+    case platform::FpCondition::INVALID: number = TrapNumber::INVALID; break;
+    case platform::FpCondition::DIVIDE_BY_ZERO: number = TrapNumber::DIVIDE_BY_ZERO; break;
+    case platform::FpCondition::OVERFLOWED: number = TrapNumber::OVERFLOWED; break;
     }
-    writeReportAndEnd(TRAP_OVERFLOW, StatementKind::STATEMENT_MATH, {}, "floating-point error: overflow");
+    writeReportAndEnd(keyOf(number), StatementKind::STATEMENT_MATH, {});
 }
 
 }  // namespace textio

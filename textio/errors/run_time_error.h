@@ -1,5 +1,5 @@
-// The run-time error report: raising an error, the floating-point trap,
-// the statement under way, and the message table. Every failure of the
+// The run-time error report: raising an error, the floating-point trap
+// and the statement under way. Every failure of the
 // library ends here; nothing in this layer calls the layers above it:
 // the run is ended through the function the start of the program hands in.
 #pragma once
@@ -34,18 +34,15 @@ void prepareReports(EndOfRun end);
 // at once, abandoning the rest of the ending.
 void markEndingInProgress();
 
-// Writes the report for `number` to standard error and ends the run.
+// Writes the report of F error `number` to standard error and ends the run.
 [[noreturn]] void raiseRunTimeError(ErrorNumber number, StatementKind kind, std::string_view unitName = {});
 
-// The trap handler handed to the platform: reports with the letter M.
+// The trap handler handed to the platform: reports the condition's M error.
 [[noreturn]] void onFloatingPointTrap(platform::FpCondition condition);
 
 // The statement under way, for errors raised where it is not known, such
 // as an allocation failure deep inside a statement.
 void setStatementUnderWay(StatementKind kind, std::string_view unitName);
 [[noreturn]] void raiseInStatementUnderWay(ErrorNumber number);
-
-// The message table: one short line per error number.
-std::string_view messageFor(ErrorNumber number);
 
 }  // namespace textio

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace textio {
 namespace {
+
+// What a step of the compilation found wrong, if anything.
+using Failure = std::optional<ErrorNumber>;
 
 constexpr int MAX_GROUP_DEPTH = 16;
 constexpr std::int64_t MAX_NUMBER = 2147483647;
@@ -19,7 +23,7 @@ public:
     explicit Compiler(std::string_view text) : text_(text) {}
 
     CompiledFormat run() {
-        if (ErrorNumber error = compileAll()) add({FormatEntry::Kind::COMPILE_ERROR}).error = error;
+        if (Failure error = compileAll()) add({FormatEntry::Kind::COMPILE_ERROR}).error = *error;
         return std::move(entries_);
     }
 
@@ -54,23 +58,23 @@ private:
     }
 
     // A run of digits, blanks allowed between them.
-    ErrorNumber number(std::int32_t& value) {
+    Failure number(std::int32_t& value) {
         std::int64_t n = 0;
         while (digitNext()) {
             n = n * 10 + (text_[at_++] - '0');
-            if (n > MAX_NUMBER) return FORMAT_NUMBER_TOO_LARGE;
+            if (n > MAX_NUMBER) return ErrorNumber::FORMAT_NUMBER_TOO_LARGE;
         }
         value = static_cast<std::int32_t>(n);
-        return NO_RUN_TIME_ERROR;
+        return std::nullopt;
     }
 
-    ErrorNumber requiredNumber(std::int32_t& value) {
-        if (atEnd()) return FORMAT_ENDS_EARLY;
-        if (!digitNext()) return FORMAT_NUMBER_EXPECTED;
+    Failure requiredNumber(std::int32_t& value) {
+        if (atEnd()) return ErrorNumber::FORMAT_ENDS_EARLY;
+        if (!digitNext()) return ErrorNumber::FORMAT_NUMBER_EXPECTED;
         return number(value);
     }
 
-    ErrorNumber literal(char delimiter) {
+    Failure literal(char delimiter) {
         std::string content;
         for (++at_; at_ < text_.size(); ++at_) {
             if (text_[at_] != delimiter) {
@@ -82,39 +86,39 @@ private:
                 ++at_;
                 continue;
             }
-            if (at_ + 1 == text_.size()) return FORMAT_ENDS_EARLY;  // nothing can close the format after it
+            if (at_ + 1 == text_.size()) return ErrorNumber::FORMAT_ENDS_EARLY;  // nothing can close the format after it
             ++at_;
             add({FormatEntry::Kind::LITERAL}).text = std::move(content);
-            return NO_RUN_TIME_ERROR;
+            return std::nullopt;
         }
-        return FORMAT_ENDS_EARLY;
+        return ErrorNumber::FORMAT_ENDS_EARLY;
     }
 
-    ErrorNumber fEdit(std::int32_t repeat) {
+    Failure fEdit(std::int32_t repeat) {
         FormatEntry entry{FormatEntry::Kind::F_EDIT};
         entry.repeat = repeat;
-        if (ErrorNumber error = requiredNumber(entry.width)) return error;
-        if (atEnd()) return FORMAT_ENDS_EARLY;
-        if (peek() != '.') return FORMAT_POINT_EXPECTED;
+        if (Failure error = requiredNumber(entry.width)) return error;
+        if (atEnd()) return ErrorNumber::FORMAT_ENDS_EARLY;
+        if (peek() != '.') return ErrorNumber::FORMAT_POINT_EXPECTED;
         ++at_;
-        if (ErrorNumber error = requiredNumber(entry.decimals)) return error;
+        if (Failure error = requiredNumber(entry.decimals)) return error;
         add(entry);
         dataSinceReversionPoint_ = true;
-        return NO_RUN_TIME_ERROR;
+        return std::nullopt;
     }
 
-    ErrorNumber aEdit(std::int32_t repeat) {
+    Failure aEdit(std::int32_t repeat) {
         FormatEntry entry{FormatEntry::Kind::A_EDIT};
         entry.repeat = repeat;
         if (digitNext())
-            if (ErrorNumber error = number(entry.width)) return error;
+            if (Failure error = number(entry.width)) return error;
         add(entry);
         dataSinceReversionPoint_ = true;
-        return NO_RUN_TIME_ERROR;
+        return std::nullopt;
     }
 
-    ErrorNumber openGroup(std::int32_t repeat) {
-        if (static_cast<int>(openGroups_.size()) == MAX_GROUP_DEPTH) return FORMAT_NESTED_TOO_DEEP;
+    Failure openGroup(std::int32_t repeat) {
+        if (static_cast<int>(openGroups_.size()) == MAX_GROUP_DEPTH) return ErrorNumber::FORMAT_NESTED_TOO_DEEP;
         std::int32_t index = static_cast<std::int32_t>(entries_.size());
         if (openGroups_.empty()) {
             reversionPoint_ = index;
@@ -122,7 +126,7 @@ private:
         }
         openGroups_.push_back(index);
         add({FormatEntry::Kind::GROUP_OPEN}).repeat = repeat;
-        return NO_RUN_TIME_ERROR;
+        return std::nullopt;
     }
 
     // A group that writes nothing and takes no item (only moves right, or
@@ -190,15 +194,15 @@ private:
         return repeat > 0 && n > MAX_MOVE / repeat ? MAX_MOVE : n * repeat;
     }
 
-    ErrorNumber compileAll() {
-        if (peek() != '(') return FORMAT_PARENTHESIS_EXPECTED;
+    Failure compileAll() {
+        if (peek() != '(') return ErrorNumber::FORMAT_PARENTHESIS_EXPECTED;
         ++at_;
         bool afterItem = false;
         for (;;) {
             char c = peek();
-            if (c == 0) return FORMAT_ENDS_EARLY;
+            if (c == 0) return ErrorNumber::FORMAT_ENDS_EARLY;
             if (c == ',') {
-                if (!afterItem) return FORMAT_INVALID_CHARACTER;
+                if (!afterItem) return ErrorNumber::FORMAT_INVALID_CHARACTER;
                 ++at_;
                 afterItem = false;
                 continue;
@@ -206,14 +210,14 @@ private:
             bool counted = digitNext();
             std::int32_t count = 1;
             if (counted) {
-                if (ErrorNumber error = number(count)) return error;
+                if (Failure error = number(count)) return error;
                 c = peek();
-                if (c == 0) return FORMAT_ENDS_EARLY;
+                if (c == 0) return ErrorNumber::FORMAT_ENDS_EARLY;
             }
             // A repeat count of 0 serves one item, so that every pass of
             // the format moves on through the items.
             std::int32_t repeat = count > 0 ? count : 1;
-            ErrorNumber error = NO_RUN_TIME_ERROR;
+            Failure error;
             switch (c) {
             case 'F': ++at_; error = fEdit(repeat); break;
             case 'A': ++at_; error = aEdit(repeat); break;
@@ -223,21 +227,21 @@ private:
                 break;
             case '(': ++at_; error = openGroup(repeat); break;
             case ')':
-                if (counted) return FORMAT_COUNT_NOT_ALLOWED;
+                if (counted) return ErrorNumber::FORMAT_COUNT_NOT_ALLOWED;
                 ++at_;
                 if (openGroups_.empty()) {
                     add({FormatEntry::Kind::END}).partner = dataSinceReversionPoint_ ? reversionPoint_ : -1;
-                    return NO_RUN_TIME_ERROR;
+                    return std::nullopt;
                 }
                 closeGroup();
                 break;
             case '\'':
             case '"':
-                if (counted) return FORMAT_COUNT_NOT_ALLOWED;
+                if (counted) return ErrorNumber::FORMAT_COUNT_NOT_ALLOWED;
                 error = literal(text_[at_]);
                 break;
             default:
-                return FORMAT_INVALID_CHARACTER;
+                return ErrorNumber::FORMAT_INVALID_CHARACTER;
             }
             if (error) return error;
             afterItem = true;

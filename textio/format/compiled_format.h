@@ -32,7 +32,7 @@ struct FormatEntry {
     std::int32_t decimals = 0;
     std::int32_t repeat = 1;
     std::int32_t partner = -1;
-    ErrorNumber error = NO_RUN_TIME_ERROR;
+    ErrorNumber error{};  // COMPILE_ERROR
     std::string text{};  // LITERAL
 
     bool isData() const { return kind == Kind::F_EDIT || kind == Kind::A_EDIT; }

@@ -23,9 +23,9 @@ public:
     void run() {
         for (const OutputItem& item : items_.items) {
             const FormatEntry* descriptor = advance(true);
-            if (!descriptor) fail(item.kind == OutputItem::Kind::CHARACTER ? CHARACTER_ITEM_NEEDS_A
-                                    : item.kind == OutputItem::Kind::REAL    ? REAL_ITEM_NEEDS_F
-                                                                       : INTEGER_ITEM_NEEDS_DESCRIPTOR);
+            if (!descriptor) fail(item.kind == OutputItem::Kind::CHARACTER ? ErrorNumber::CHARACTER_ITEM_NEEDS_A
+                                    : item.kind == OutputItem::Kind::REAL    ? ErrorNumber::REAL_ITEM_NEEDS_F
+                                                                       : ErrorNumber::INTEGER_ITEM_NEEDS_DESCRIPTOR);
             edit(item, *descriptor);
         }
         advance(false);
@@ -52,7 +52,7 @@ private:
     void write(std::string_view characters) {
         if (static_cast<std::int64_t>(record_.size()) + pending_ + static_cast<std::int64_t>(characters.size()) >
             MAX_RECORD_LENGTH)
-            fail(OUT_OF_MEMORY);
+            fail(ErrorNumber::OUT_OF_MEMORY);
         record_.append(static_cast<std::size_t>(pending_), ' ');
         pending_ = 0;
         record_.append(characters);
@@ -138,7 +138,7 @@ private:
         if (copies == 0) return;
         if (static_cast<std::int64_t>(record_.size()) + copies * static_cast<std::int64_t>(again.size()) >
             MAX_RECORD_LENGTH)
-            fail(OUT_OF_MEMORY);
+            fail(ErrorNumber::OUT_OF_MEMORY);
         const std::size_t base = record_.size();
         const std::size_t end = base + static_cast<std::size_t>(copies) * again.size();
         record_ += again;
@@ -149,7 +149,7 @@ private:
     // A field of `width` characters fails before it is built when the
     // record could not hold it.
     void makeRoomFor(std::int64_t width) {
-        if (static_cast<std::int64_t>(record_.size()) + pending_ + width > MAX_RECORD_LENGTH) fail(OUT_OF_MEMORY);
+        if (static_cast<std::int64_t>(record_.size()) + pending_ + width > MAX_RECORD_LENGTH) fail(ErrorNumber::OUT_OF_MEMORY);
     }
 
     void editA(std::string_view characters, std::int32_t width) {
@@ -163,7 +163,7 @@ private:
     void edit(const OutputItem& item, const FormatEntry& descriptor) {
         ++servedHere_;
         if (descriptor.kind == FormatEntry::Kind::F_EDIT) {
-            if (item.kind != OutputItem::Kind::REAL) fail(item.kind == OutputItem::Kind::CHARACTER ? CHARACTER_ITEM_NEEDS_A : INTEGER_ITEM_NEEDS_DESCRIPTOR);
+            if (item.kind != OutputItem::Kind::REAL) fail(item.kind == OutputItem::Kind::CHARACTER ? ErrorNumber::CHARACTER_ITEM_NEEDS_A : ErrorNumber::INTEGER_ITEM_NEEDS_DESCRIPTOR);
             makeRoomFor(descriptor.width);
             EditedField field = editF(item.real, descriptor.width, descriptor.decimals);
             pending_ += field.blanks;

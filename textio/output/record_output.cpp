@@ -31,9 +31,9 @@ void writeConsoleRecord(Connection& console, std::string_view record) {
         // A console that has gone (a closed pipe, a missing stream) takes
         // the output away silently, as it would on a closed window.
         if (failure == platform::WriteFailure::DISK_FULL)
-            raiseRunTimeError(DISK_FULL, StatementKind::STATEMENT_WRITE, console.name());
+            raiseRunTimeError(ErrorNumber::DISK_FULL, StatementKind::STATEMENT_WRITE, console.name());
         if (failure == platform::WriteFailure::ACCESS_DENIED)
-            raiseRunTimeError(WRITE_NOT_ALLOWED, StatementKind::STATEMENT_WRITE, console.name());
+            raiseRunTimeError(ErrorNumber::WRITE_NOT_ALLOWED, StatementKind::STATEMENT_WRITE, console.name());
     }
     console.consoleLineOpen = true;
 }

@@ -23,7 +23,7 @@ std::size_t readBlock(Connection& console) {
     unsigned char* buffer = console.input.bytes;
     char* bytes = reinterpret_cast<char*>(buffer);
     long got = platform::readInput(bytes, CONSOLE_BUFFER_SIZE);
-    if (got < 0) fail(console, CANNOT_READ_INPUT);
+    if (got < 0) fail(console, ErrorNumber::CANNOT_READ_INPUT);
     std::size_t n = static_cast<std::size_t>(got);
     if (!fromDevice()) {
         while (n > 0 && n < CONSOLE_BUFFER_SIZE && buffer[n - 1] != LF) {
@@ -38,12 +38,12 @@ std::size_t readBlock(Connection& console) {
 void nextBlock(Connection& console) {
     InputBlock& block = console.input;
     std::size_t n = readBlock(console);
-    if (n == 0) fail(console, END_OF_INPUT);
+    if (n == 0) fail(console, ErrorNumber::END_OF_INPUT);
     block.valid = n;
     if (n < CONSOLE_BUFFER_SIZE && block.bytes[n - 1] != LF) block.bytes[block.valid++] = LF;
-    if (fromDevice() && n == CONSOLE_BUFFER_SIZE && block.bytes[n - 1] != LF) fail(console, INPUT_LINE_TOO_LONG);
+    if (fromDevice() && n == CONSOLE_BUFFER_SIZE && block.bytes[n - 1] != LF) fail(console, ErrorNumber::INPUT_LINE_TOO_LONG);
     // A console line ending in Ctrl+Z, CR, LF marks the end of input.
-    if (n >= 3 && block.bytes[n - 3] == CTRL_Z) fail(console, END_OF_INPUT);
+    if (n >= 3 && block.bytes[n - 3] == CTRL_Z) fail(console, ErrorNumber::END_OF_INPUT);
     block.position = 0;
 }
 

@@ -17,30 +17,30 @@ int digitValue(char c) {
 
 // The digits after the number sign, in `base`. Outside base 10 the value
 // may use all 32 bits and is stored as its bit pattern.
-ErrorNumber convertBased(std::string_view digits, std::int64_t base, bool negative, std::int32_t& value) {
+std::optional<ErrorNumber> convertBased(std::string_view digits, std::int64_t base, bool negative, std::int32_t& value) {
     if (base == 0) base = 16;
-    if (base < 2 || base > 36) return BASE_OUT_OF_RANGE;
+    if (base < 2 || base > 36) return ErrorNumber::BASE_OUT_OF_RANGE;
     const std::int64_t limit = base == 10 ? INT32_LIMIT : PATTERN_LIMIT;
     std::int64_t magnitude = 0;
     for (char c : digits) {
-        if (c == '#') return SECOND_NUMBER_SIGN;
+        if (c == '#') return ErrorNumber::SECOND_NUMBER_SIGN;
         int digit = digitValue(c);
-        if (digit >= base) return INVALID_INTEGER;
+        if (digit >= base) return ErrorNumber::INVALID_INTEGER;
         magnitude = magnitude * base + digit;
-        if (magnitude > limit) return INTEGER_OUT_OF_RANGE;
+        if (magnitude > limit) return ErrorNumber::INTEGER_OUT_OF_RANGE;
     }
     std::uint32_t pattern = static_cast<std::uint32_t>(magnitude);
     if (negative) pattern = 0u - pattern;
     value = static_cast<std::int32_t>(pattern);
-    return NO_RUN_TIME_ERROR;
+    return std::nullopt;
 }
 
 }  // namespace
 
-ErrorNumber convertInteger(std::string_view text, std::int32_t& value) {
+std::optional<ErrorNumber> convertInteger(std::string_view text, std::int32_t& value) {
     if (text == "-2147483648") {
         value = INT32_MIN;
-        return NO_RUN_TIME_ERROR;
+        return std::nullopt;
     }
     std::size_t i = 0;
     bool negative = false;
@@ -50,17 +50,17 @@ ErrorNumber convertInteger(std::string_view text, std::int32_t& value) {
         char c = text[i];
         if (c >= '0' && c <= '9') {
             magnitude = magnitude * 10 + (c - '0');
-            if (magnitude > INT32_LIMIT) return INTEGER_OUT_OF_RANGE;
+            if (magnitude > INT32_LIMIT) return ErrorNumber::INTEGER_OUT_OF_RANGE;
         } else if (c == '\0' || c == 0x1A) {
             break;  // the rest of the text is ignored
         } else if (c == '#') {
             return convertBased(text.substr(i + 1), magnitude, negative, value);
         } else {
-            return INVALID_INTEGER;
+            return ErrorNumber::INVALID_INTEGER;
         }
     }
     value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-    return NO_RUN_TIME_ERROR;
+    return std::nullopt;
 }
 
 }  // namespace textio

@@ -2,14 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "errors/error_numbers.h"
 
 namespace textio {
 
-// Stores the value and returns NO_RUN_TIME_ERROR, or returns the error
-// number and leaves `value` as it was.
-ErrorNumber convertInteger(std::string_view text, std::int32_t& value);
+// Stores the value and returns no error, or returns the error and leaves
+// `value` as it was.
+std::optional<ErrorNumber> convertInteger(std::string_view text, std::int32_t& value);
 
 }  // namespace textio

@@ -78,9 +78,9 @@ bool beyondRange(const RealPrefix& number) {
 
 }  // namespace
 
-ErrorNumber convertReal(std::string_view text, float& value) {
+std::optional<ErrorNumber> convertReal(std::string_view text, float& value) {
     RealPrefix number;
-    if (!readPrefix(text, number)) return INVALID_REAL;
+    if (!readPrefix(text, number)) return ErrorNumber::INVALID_REAL;
 
     std::string plain;
     plain.reserve(text.size() + 4);
@@ -92,13 +92,13 @@ ErrorNumber convertReal(std::string_view text, float& value) {
     double wide = 0;
     std::errc error = std::from_chars(plain.data(), plain.data() + plain.size(), wide).ec;
     if (error == std::errc::result_out_of_range) {
-        if (beyondRange(number)) return REAL_OUT_OF_RANGE;
+        if (beyondRange(number)) return ErrorNumber::REAL_OUT_OF_RANGE;
         wide = number.negative ? -0.0 : 0.0;
     }
-    if (number.length != text.size()) return INVALID_REAL;
-    if (wide > SINGLE_LIMIT || wide < -SINGLE_LIMIT) return REAL_BEYOND_SINGLE;
+    if (number.length != text.size()) return ErrorNumber::INVALID_REAL;
+    if (wide > SINGLE_LIMIT || wide < -SINGLE_LIMIT) return ErrorNumber::REAL_BEYOND_SINGLE;
     value = static_cast<float>(wide);
-    return NO_RUN_TIME_ERROR;
+    return std::nullopt;
 }
 
 }  // namespace textio

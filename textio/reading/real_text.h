@@ -1,14 +1,15 @@
 // The conversion of a real value text.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "errors/error_numbers.h"
 
 namespace textio {
 
-// Stores the value and returns NO_RUN_TIME_ERROR, or returns the error
-// number and leaves `value` as it was.
-ErrorNumber convertReal(std::string_view text, float& value);
+// Stores the value and returns no error, or returns the error and leaves
+// `value` as it was.
+std::optional<ErrorNumber> convertReal(std::string_view text, float& value);
 
 }  // namespace textio

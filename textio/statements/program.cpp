@@ -11,7 +11,7 @@
 namespace textio {
 namespace {
 
-void onOutOfMemory() { raiseInStatementUnderWay(OUT_OF_MEMORY); }
+void onOutOfMemory() { raiseInStatementUnderWay(ErrorNumber::OUT_OF_MEMORY); }
 
 }  // namespace
 

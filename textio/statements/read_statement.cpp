@@ -15,7 +15,7 @@ using namespace textio;
 
 void beginRead(std::int32_t unit) {
     // Input comes from the console only; numbered units are for output.
-    if (unit != UNIT_CONSOLE_IN) raiseRunTimeError(INVALID_UNIT, StatementKind::STATEMENT_NONE);
+    if (unit != UNIT_CONSOLE_IN) raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);
     beginReading(statement, *findConnection(UNIT_CONSOLE_IN, Direction::INPUT), isConsoleShared());
 }
 

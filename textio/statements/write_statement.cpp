@@ -30,7 +30,7 @@ void releaseStatement() {
 }
 
 void begin(std::int32_t unit) {
-    if (!isValidUnit(unit, Direction::OUTPUT)) raiseRunTimeError(INVALID_UNIT, StatementKind::STATEMENT_NONE);
+    if (!isValidUnit(unit, Direction::OUTPUT)) raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);
     Connection* connection = findConnection(unit, Direction::OUTPUT);
     setStatementUnderWay(connection ? StatementKind::STATEMENT_WRITE : StatementKind::STATEMENT_NONE,
                          connection ? connection->name() : std::string_view{});
@@ -62,7 +62,7 @@ void putReal(float value) { statement.items.addReal(value); }
 void endWrite() {
     Connection* connection = findConnection(statement.unit, Direction::OUTPUT);
     // Units are connected only by openUnit; an unconnected one has nowhere to write.
-    if (!connection) raiseRunTimeError(INVALID_UNIT, StatementKind::STATEMENT_NONE);
+    if (!connection) raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);
     if (connection->isFile()) startFileOutput(*connection);
     if (statement.formatted)
         writeFormatted(*connection, statement.format, statement.items);

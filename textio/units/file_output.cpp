@@ -7,7 +7,7 @@ namespace textio {
 namespace {
 
 ErrorNumber writeErrorOf(platform::WriteFailure failure) {
-    return failure == platform::WriteFailure::DISK_FULL ? DISK_FULL : WRITE_NOT_ALLOWED;
+    return failure == platform::WriteFailure::DISK_FULL ? ErrorNumber::DISK_FULL : ErrorNumber::WRITE_NOT_ALLOWED;
 }
 
 // Writes the whole block. On failure its content is dropped, so that the

@@ -47,14 +47,14 @@ std::string_view takeName(const char* name, std::int32_t length) {
 
 ErrorNumber openErrorOf(platform::OpenFailure failure) {
     switch (failure) {
-    case platform::OpenFailure::NOT_FOUND: return FILE_NOT_FOUND;
-    case platform::OpenFailure::ACCESS_DENIED: return OPEN_ACCESS_DENIED;
-    case platform::OpenFailure::ALREADY_EXISTS: return FILE_ALREADY_EXISTS;
-    case platform::OpenFailure::TOO_MANY_OPEN: return TOO_MANY_OPEN_FILES;
+    case platform::OpenFailure::NOT_FOUND: return ErrorNumber::FILE_NOT_FOUND;
+    case platform::OpenFailure::ACCESS_DENIED: return ErrorNumber::OPEN_ACCESS_DENIED;
+    case platform::OpenFailure::ALREADY_EXISTS: return ErrorNumber::FILE_ALREADY_EXISTS;
+    case platform::OpenFailure::TOO_MANY_OPEN: return ErrorNumber::TOO_MANY_OPEN_FILES;
     case platform::OpenFailure::INVALID:
     case platform::OpenFailure::NONE: break;
     }
-    return CANNOT_OPEN;
+    return ErrorNumber::CANNOT_OPEN;
 }
 
 TableEntry* entryOf(std::int32_t unit) {
@@ -125,7 +125,7 @@ void connectFile(std::int32_t unit, const char* name, std::int32_t length) {
         }
     if (!free) {
         platform::closeFile(file);
-        raiseRunTimeError(TOO_MANY_UNITS, StatementKind::STATEMENT_OPEN, fileName);
+        raiseRunTimeError(ErrorNumber::TOO_MANY_UNITS, StatementKind::STATEMENT_OPEN, fileName);
     }
 
     Connection& connection = free->connection;
