@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "errors/control_characters.h"
 #include "errors/messages.h"
 
 namespace textio {
@@ -31,8 +32,6 @@ private:
     char bytes_[1024];
     std::size_t length_ = 0;
 };
-
-constexpr std::string_view CRLF = "\r\n";
 
 std::string_view headingOf(StatementKind kind) {
     switch (kind) {

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-// Unit designations for the console; numbered units are -32767 to 32767.
-constexpr std::int32_t UNIT_CONSOLE_OUT = -34000;
-constexpr std::int32_t UNIT_CONSOLE_IN = -33000;
+// UNIT_CONSOLE_OUT and UNIT_CONSOLE_IN. Relative, so that the programs
+// need no include path but this header's own.
+#include "../units/unit_numbers.h"
 
 // The program's main routine. The library owns the process entry, sets up
 // the console and the floating-point environment, calls this once and ends

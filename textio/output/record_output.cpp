@@ -1,13 +1,12 @@
 // Console line control and the framing of file records.
 #include "output/record_output.h"
 
+#include "errors/control_characters.h"
 #include "errors/run_time_error.h"
 #include "units/file_output.h"
 
 namespace textio {
 namespace {
-
-constexpr std::string_view CRLF = "\r\n";
 
 // Line advances are written without checking the result.
 void writeAdvance(std::string_view bytes) {
@@ -16,7 +15,7 @@ void writeAdvance(std::string_view bytes) {
 
 std::string_view advanceFor(char control, bool lineOpen) {
     switch (control) {
-    case '0': return lineOpen ? "\r\n\r\n" : "\r\n";
+    case '0': return lineOpen ? "\r\n\r\n" : CRLF;
     case '1': return "\r\n\f\r \r";
     case '+': return "\r";
     default: return lineOpen ? CRLF : std::string_view{};

@@ -1,14 +1,11 @@
 // Blocks and records of standard input.
 #include "reading/input_source.h"
 
+#include "errors/control_characters.h"
 #include "errors/run_time_error.h"
 
 namespace textio {
 namespace {
-
-constexpr unsigned char LF = '\n';
-constexpr unsigned char CR = '\r';
-constexpr unsigned char CTRL_Z = 0x1A;
 
 [[noreturn]] void fail(const Connection& console, ErrorNumber number) {
     raiseRunTimeError(number, StatementKind::STATEMENT_READ, console.name());

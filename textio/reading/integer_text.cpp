@@ -2,6 +2,8 @@
 // integer such as 16#FF.
 #include "reading/integer_text.h"
 
+#include "errors/control_characters.h"
+
 namespace textio {
 namespace {
 
@@ -51,7 +53,7 @@ std::optional<ErrorNumber> convertInteger(std::string_view text, std::int32_t& v
         if (c >= '0' && c <= '9') {
             magnitude = magnitude * 10 + (c - '0');
             if (magnitude > INT32_LIMIT) return ErrorNumber::INTEGER_OUT_OF_RANGE;
-        } else if (c == '\0' || c == 0x1A) {
+        } else if (c == '\0' || c == CTRL_Z) {
             break;  // the rest of the text is ignored
         } else if (c == '#') {
             return convertBased(text.substr(i + 1), magnitude, negative, value);

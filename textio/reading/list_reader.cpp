@@ -1,6 +1,7 @@
 // The value scanner of list-directed input.
 #include "reading/list_reader.h"
 
+#include "errors/control_characters.h"
 #include "errors/run_time_error.h"
 #include "output/record_output.h"
 #include "reading/input_source.h"
@@ -14,7 +15,7 @@ namespace {
     raiseRunTimeError(number, StatementKind::STATEMENT_READ, statement.console->name());
 }
 
-bool isRecordEnd(unsigned char c) { return c == '\r' || c == '\n'; }
+bool isRecordEnd(unsigned char c) { return c == CR || c == LF; }
 
 unsigned char take(ReadStatement& statement) { return takeInputByte(*statement.console); }
 
@@ -27,7 +28,6 @@ void endRecordAt(ReadStatement& statement, unsigned char terminator) {
 // The first transfer: a prompt left open on the shared console is ended,
 // and so the user types on the next line.
 void prepareConsole(ReadStatement& statement) {
-    setStatementUnderWay(StatementKind::STATEMENT_READ, statement.console->name());
     statement.opened = true;
     if (statement.shared && onConsoleReadStart(*statement.console)) discardInputBlock(*statement.console);
 }
@@ -171,7 +171,6 @@ void endReading(ReadStatement& statement) {
     if (!statement.endedByRecordEnd) skipRestOfRecord(*statement.console);
     if (statement.shared) onConsoleReadEnd(*statement.console);
     statement.opened = false;
-    setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
 }
 
 }  // namespace textio

@@ -1,8 +1,15 @@
-// The open statement.
+// openUnit: the statement that connects a numbered unit to a file. Its
+// errors report the file name as trimmed, the name the unit takes.
+#include "errors/run_time_error.h"
 #include "textio.h"
 #include "units/units.h"
 
+using namespace textio;
+
 int openUnit(std::int32_t unit, const char* name, std::int32_t length) {
-    textio::connectFile(unit, name, length);
+    std::string_view fileName = takeFileName(name, length);
+    setStatementUnderWay(StatementKind::STATEMENT_OPEN, fileName);
+    connectFile(unit, fileName);
+    setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
     return 0;
 }

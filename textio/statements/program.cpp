@@ -5,7 +5,7 @@
 
 #include "errors/run_time_error.h"
 #include "output/record_output.h"
-#include "textio.h"
+#include "units/unit_numbers.h"
 #include "units/units.h"
 
 namespace textio {

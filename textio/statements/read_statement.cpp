@@ -16,11 +16,16 @@ using namespace textio;
 void beginRead(std::int32_t unit) {
     // Input comes from the console only; numbered units are for output.
     if (unit != UNIT_CONSOLE_IN) raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);
-    beginReading(statement, *findConnection(UNIT_CONSOLE_IN, Direction::INPUT), isConsoleShared());
+    Connection& console = *findConnection(UNIT_CONSOLE_IN, Direction::INPUT);
+    setStatementUnderWay(StatementKind::STATEMENT_READ, console.name());
+    beginReading(statement, console, isConsoleShared());
 }
 
 void getInteger(std::int32_t& variable) { readInteger(statement, variable); }
 
 void getReal(float& variable) { readReal(statement, variable); }
 
-void endRead() { endReading(statement); }
+void endRead() {
+    endReading(statement);
+    setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
+}

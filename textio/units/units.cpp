@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "errors/run_time_error.h"
-#include "textio.h"
 #include "units/file_output.h"
+#include "units/unit_numbers.h"
 
 namespace textio {
 namespace {
@@ -30,19 +30,6 @@ void makeConsole(Connection& console) {
     std::memcpy(console.nameBytes, "CON", 3);
     console.nameLength = 3;
     console.recordMode = RecordMode::CARRIAGE_CONTROL_FIRST_CHAR;
-}
-
-// The name as given, up to a NUL, at most MAX_FILE_NAME bytes, without
-// blanks at either end.
-std::string_view takeName(const char* name, std::int32_t length) {
-    std::size_t n = 0;
-    std::size_t limit = length > 0 ? static_cast<std::size_t>(length) : 0;
-    if (limit > MAX_FILE_NAME) limit = MAX_FILE_NAME;
-    while (n < limit && name[n] != '\0') ++n;
-    std::string_view taken(name, n);
-    while (!taken.empty() && taken.front() == ' ') taken.remove_prefix(1);
-    while (!taken.empty() && taken.back() == ' ') taken.remove_suffix(1);
-    return taken;
 }
 
 ErrorNumber openErrorOf(platform::OpenFailure failure) {
@@ -107,12 +94,21 @@ Connection* findConnection(std::int32_t unit, Direction direction) {
     return entry ? &entry->connection : nullptr;
 }
 
-void connectFile(std::int32_t unit, const char* name, std::int32_t length) {
-    std::string_view fileName = takeName(name, length);
+std::string_view takeFileName(const char* name, std::int32_t length) {
+    std::size_t n = 0;
+    std::size_t limit = length > 0 ? static_cast<std::size_t>(length) : 0;
+    if (limit > MAX_FILE_NAME) limit = MAX_FILE_NAME;
+    while (n < limit && name[n] != '\0') ++n;
+    std::string_view taken(name, n);
+    while (!taken.empty() && taken.front() == ' ') taken.remove_prefix(1);
+    while (!taken.empty() && taken.back() == ' ') taken.remove_suffix(1);
+    return taken;
+}
+
+void connectFile(std::int32_t unit, std::string_view fileName) {
     char path[MAX_FILE_NAME + 1];
     fileName.copy(path, fileName.size());
     path[fileName.size()] = '\0';
-    setStatementUnderWay(StatementKind::STATEMENT_OPEN, fileName);
 
     bool created = false;
     platform::FileHandle file = openOrCreate(path, fileName, created);
@@ -138,7 +134,6 @@ void connectFile(std::int32_t unit, const char* name, std::int32_t length) {
     // A new file is empty: there is nothing to cut before its first record.
     connection.output.outputStarted = created;
     free->used = true;
-    setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
 }
 
 void closeAllUnits() {

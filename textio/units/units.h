@@ -28,9 +28,14 @@ bool isValidUnit(std::int32_t unit, Direction direction);
 // designations, else the unit table's entry; null for an unconnected unit.
 Connection* findConnection(std::int32_t unit, Direction direction);
 
-// Connects a numbered unit to the named file, opened if it exists and
-// created empty if it does not. Raises the OPEN errors.
-void connectFile(std::int32_t unit, const char* name, std::int32_t length);
+// The file name an open statement gives: up to a NUL, at most
+// MAX_FILE_NAME bytes, without blanks at either end. A view into `name`.
+std::string_view takeFileName(const char* name, std::int32_t length);
+
+// Connects a numbered unit to the file named as takeFileName gives it,
+// opened if it exists and created empty if it does not. Raises the OPEN
+// errors.
+void connectFile(std::int32_t unit, std::string_view fileName);
 
 // Writes what waits in each connected file unit's block and closes it, in
 // table order. Raises the CLOSE errors.
