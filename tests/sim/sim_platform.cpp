@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/floating_point_posix.h"
 #include "platform/platform.h"
 #include "sim.h"
 #include "statements/program.h"
@@ -77,11 +78,8 @@ bool inTrap = false;
 sigjmp_buf trapExit;
 
 void onSigfpe(int, siginfo_t* info, void*) {
-    textio::platform::FpCondition condition = textio::platform::FpCondition::INVALID;
-    if (info->si_code == FPE_FLTOVF) condition = textio::platform::FpCondition::OVERFLOWED;
-    if (info->si_code == FPE_FLTDIV || info->si_code == FPE_INTDIV) condition = textio::platform::FpCondition::DIVIDE_BY_ZERO;
     inTrap = true;
-    trapHandler(condition);
+    trapHandler(textio::platform::conditionOfSignalCode(info->si_code));
 }
 
 }  // namespace
@@ -188,8 +186,7 @@ Outcome runStatements(const World& given, const std::function<void()>& body, con
         inTrap = false;
     }
     // Outside a run the test's own arithmetic does not trap.
-    fedisableexcept(FE_ALL_EXCEPT);
-    feclearexcept(FE_ALL_EXCEPT);
+    fesetenv(FE_DFL_ENV);
     outcome.files = std::move(world.files);
     return std::move(outcome);
 }
@@ -212,9 +209,7 @@ void startProcess(TrapHandler handler) {
         sigaction(SIGFPE, &action, nullptr);
         installed = true;
     }
-    feclearexcept(FE_ALL_EXCEPT);
-    fesetround(FE_TONEAREST);
-    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    setFloatingPointEnvironment();
 }
 
 bool isCharacterDevice(StdStream) { return sim::world.console; }
@@ -304,12 +299,5 @@ void exitProcess(int status) {
     }
     throw sim::Ended{status};
 }
-
-namespace {
-fenv_t heldEnvironment;
-}  // namespace
-
-void holdTraps() { feholdexcept(&heldEnvironment); }
-void releaseTraps() { fesetenv(&heldEnvironment); }
 
 }  // namespace textio::platform

@@ -2,12 +2,13 @@
 #include "platform/platform.h"
 
 #include <cerrno>
-#include <cfenv>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/floating_point_posix.h"
 
 namespace textio::platform {
 namespace {
@@ -23,28 +24,8 @@ int fdOf(StdStream stream) { return STREAM_FDS[static_cast<int>(stream)]; }
 void onSigfpe(int, siginfo_t* info, void*) {
     // The kernel runs the handler with traps masked; the handler never
     // returns, so the faulting operation is not resumed.
-    FpCondition condition = FpCondition::INVALID;
-    switch (info->si_code) {
-    case FPE_FLTOVF: condition = FpCondition::OVERFLOWED; break;
-    case FPE_FLTDIV:
-    case FPE_INTDIV: condition = FpCondition::DIVIDE_BY_ZERO; break;
-    default: condition = FpCondition::INVALID; break;
-    }
-    trapHandler(condition);
+    trapHandler(conditionOfSignalCode(info->si_code));
     _exit(1);
-}
-
-void setFloatingPointEnvironment() {
-    feclearexcept(FE_ALL_EXCEPT);
-    fesetround(FE_TONEAREST);
-#if defined(__i386__) || defined(__x86_64__)
-    // x87 precision control: 53-bit significand (PC = 10).
-    unsigned short controlWord;
-    __asm__ volatile("fnstcw %0" : "=m"(controlWord));
-    controlWord = static_cast<unsigned short>((controlWord & ~0x0300) | 0x0200);
-    __asm__ volatile("fldcw %0" : : "m"(controlWord));
-#endif
-    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
 }
 
 // A standard stream that is not open is kept occupied by /dev/null, so
@@ -211,13 +192,5 @@ WriteFailure cutFile(FileHandle file, std::uint64_t position) {
 void closeFile(FileHandle file) { close(static_cast<int>(file)); }
 
 void exitProcess(int status) { _exit(status); }
-
-namespace {
-fenv_t heldEnvironment;  // the environment in force before the hold
-}  // namespace
-
-void holdTraps() { feholdexcept(&heldEnvironment); }
-
-void releaseTraps() { fesetenv(&heldEnvironment); }
 
 }  // namespace textio::platform
