@@ -41,7 +41,8 @@ void markEndingInProgress();
 [[noreturn]] void onFloatingPointTrap(platform::FpCondition condition);
 
 // The statement under way, for errors raised where it is not known, such
-// as an allocation failure deep inside a statement.
+// as an allocation failure deep inside a statement. The statements set it
+// as each begins and clear it as it ends; only the report reads it.
 void setStatementUnderWay(StatementKind kind, std::string_view unitName);
 [[noreturn]] void raiseInStatementUnderWay(ErrorNumber number);
 

@@ -1,6 +1,7 @@
 // The operating-system services the library rests on. Everything that
-// touches the OS goes through here; the build picks one implementation
-// file per platform. Each operation states what its callers rely on.
+// touches the OS goes through here; the build picks one platform's
+// implementation (platform_win32.cpp, or platform_posix.cpp with
+// floating_point_posix.cpp). Each operation states what its callers rely on.
 #pragma once
 
 #include <cstddef>

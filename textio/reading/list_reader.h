@@ -13,7 +13,8 @@ namespace textio {
 enum class Separator { BLANK, COMMA, SLASH };
 enum class ValueForm { PLAIN, PARENTHESISED, QUOTED };
 
-// The state of one input statement, set afresh by its first transfer.
+// The state of one input statement, set afresh by beginReading; the
+// first transfer prepares the console.
 struct ReadStatement {
     Connection* console = nullptr;  // the console input side
     bool shared = false;            // the console also serves output: its line is ended here

@@ -11,14 +11,15 @@
 namespace textio {
 
 // The file step of an output statement: the first one on a file that
-// existed cuts it at the write position.
+// existed cuts it at the write position. A failed cut is a WRITE error.
 void startFileOutput(Connection& file);
 
 // Appends bytes to the block, writing each block that fills before more
-// comes. Write failures are raised as `kind` errors.
+// comes. A failed write is a WRITE error.
 void appendToFile(Connection& file, std::string_view bytes);
 
-// Writes what waits in the block, when the unit is closed.
+// Writes what waits in the block, when the unit is closed. A failed
+// write is a CLOSE error.
 void flushOutput(Connection& file);
 
 }  // namespace textio
