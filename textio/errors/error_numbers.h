@@ -62,13 +62,15 @@ enum class TrapNumber : int {
 };
 
 // What a report shows of an error and its message is found by: the
-// family's letter and the number.
+// family's letter and the number. Every error number of either family is
+// one, so the numbers stand for their keys.
 struct ErrorKey {
     char letter;
     int number;
-};
 
-constexpr ErrorKey keyOf(ErrorNumber number) { return {'F', static_cast<int>(number)}; }
-constexpr ErrorKey keyOf(TrapNumber number) { return {'M', static_cast<int>(number)}; }
+    constexpr ErrorKey(ErrorNumber f) : letter('F'), number(static_cast<int>(f)) {}
+    constexpr ErrorKey(TrapNumber m) : letter('M'), number(static_cast<int>(m)) {}
+    friend constexpr bool operator==(const ErrorKey&, const ErrorKey&) = default;
+};
 
 }  // namespace textio

@@ -92,7 +92,7 @@ void setStatementUnderWay(StatementKind kind, std::string_view unitName) {
 void raiseInStatementUnderWay(ErrorNumber number) { raiseRunTimeError(number, kindUnderWay, unitUnderWay); }
 
 void raiseRunTimeError(ErrorNumber number, StatementKind kind, std::string_view unitName) {
-    writeReportAndEnd(keyOf(number), kind, unitName);
+    writeReportAndEnd(number, kind, unitName);
 }
 
 void onFloatingPointTrap(platform::FpCondition condition) {
@@ -102,7 +102,7 @@ void onFloatingPointTrap(platform::FpCondition condition) {
     case platform::FpCondition::DIVIDE_BY_ZERO: number = TrapNumber::DIVIDE_BY_ZERO; break;
     case platform::FpCondition::OVERFLOWED: number = TrapNumber::OVERFLOWED; break;
     }
-    writeReportAndEnd(keyOf(number), StatementKind::STATEMENT_MATH, {});
+    writeReportAndEnd(number, StatementKind::STATEMENT_MATH, {});
 }
 
 }  // namespace textio
