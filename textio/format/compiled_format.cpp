@@ -86,7 +86,8 @@ private:
                 ++at_;
                 continue;
             }
-            if (at_ + 1 == text_.size()) return ErrorNumber::FORMAT_ENDS_EARLY;  // nothing can close the format after it
+            // Nothing can close the format after it.
+            if (at_ + 1 == text_.size()) return ErrorNumber::FORMAT_ENDS_EARLY;
             ++at_;
             add({FormatEntry::Kind::LITERAL}).text = std::move(content);
             return std::nullopt;
@@ -168,7 +169,9 @@ private:
         for (std::size_t i = static_cast<std::size_t>(open) + 1; i < entries_.size(); ++i) {
             const FormatEntry& entry = entries_[i];
             switch (entry.kind) {
-            case FormatEntry::Kind::LITERAL: literals = saturated(literals + static_cast<std::int64_t>(entry.text.size())); break;
+            case FormatEntry::Kind::LITERAL:
+                literals = saturated(literals + static_cast<std::int64_t>(entry.text.size()));
+                break;
             case FormatEntry::Kind::MOVE_RIGHT: moves = saturated(moves + entry.count); break;
             case FormatEntry::Kind::GROUP_OPEN:
                 if (entry.literals < 0) return;

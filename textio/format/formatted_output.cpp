@@ -15,6 +15,16 @@ namespace {
 // be held, as when memory runs out.
 constexpr std::int64_t MAX_RECORD_LENGTH = std::int64_t{1} << 24;
 
+// The error of an item that meets no descriptor, or one it cannot take.
+ErrorNumber descriptorErrorOf(OutputItem::Kind kind) {
+    switch (kind) {
+    case OutputItem::Kind::CHARACTER: return ErrorNumber::CHARACTER_ITEM_NEEDS_A;
+    case OutputItem::Kind::REAL: return ErrorNumber::REAL_ITEM_NEEDS_F;
+    case OutputItem::Kind::INTEGER: break;
+    }
+    return ErrorNumber::INTEGER_ITEM_NEEDS_DESCRIPTOR;
+}
+
 class Walk {
 public:
     Walk(Connection& connection, const CompiledFormat& format, const OutputItems& items)
@@ -23,9 +33,7 @@ public:
     void run() {
         for (const OutputItem& item : items_.items) {
             const FormatEntry* descriptor = advance(true);
-            if (!descriptor) fail(item.kind == OutputItem::Kind::CHARACTER ? ErrorNumber::CHARACTER_ITEM_NEEDS_A
-                                    : item.kind == OutputItem::Kind::REAL    ? ErrorNumber::REAL_ITEM_NEEDS_F
-                                                                       : ErrorNumber::INTEGER_ITEM_NEEDS_DESCRIPTOR);
+            if (!descriptor) fail(descriptorErrorOf(item.kind));
             edit(item, *descriptor);
         }
         advance(false);
@@ -47,7 +55,9 @@ private:
     std::int32_t servedHere_ = 0;  // items the current descriptor has served
     std::vector<OpenGroup> groups_;
 
-    [[noreturn]] void fail(ErrorNumber number) { raiseRunTimeError(number, StatementKind::STATEMENT_WRITE, connection_.name()); }
+    [[noreturn]] void fail(ErrorNumber number) {
+        raiseRunTimeError(number, StatementKind::STATEMENT_WRITE, connection_.name());
+    }
 
     void write(std::string_view characters) {
         if (static_cast<std::int64_t>(record_.size()) + pending_ + static_cast<std::int64_t>(characters.size()) >
@@ -149,7 +159,8 @@ private:
     // A field of `width` characters fails before it is built when the
     // record could not hold it.
     void makeRoomFor(std::int64_t width) {
-        if (static_cast<std::int64_t>(record_.size()) + pending_ + width > MAX_RECORD_LENGTH) fail(ErrorNumber::OUT_OF_MEMORY);
+        if (static_cast<std::int64_t>(record_.size()) + pending_ + width > MAX_RECORD_LENGTH)
+            fail(ErrorNumber::OUT_OF_MEMORY);
     }
 
     void editA(std::string_view characters, std::int32_t width) {
@@ -163,7 +174,7 @@ private:
     void edit(const OutputItem& item, const FormatEntry& descriptor) {
         ++servedHere_;
         if (descriptor.kind == FormatEntry::Kind::F_EDIT) {
-            if (item.kind != OutputItem::Kind::REAL) fail(item.kind == OutputItem::Kind::CHARACTER ? ErrorNumber::CHARACTER_ITEM_NEEDS_A : ErrorNumber::INTEGER_ITEM_NEEDS_DESCRIPTOR);
+            if (item.kind != OutputItem::Kind::REAL) fail(descriptorErrorOf(item.kind));
             makeRoomFor(descriptor.width);
             EditedField field = editF(item.real, descriptor.width, descriptor.decimals);
             pending_ += field.blanks;

@@ -26,7 +26,8 @@ void writeConsoleRecord(Connection& console, std::string_view record) {
     char control = record.empty() ? ' ' : record.front();
     writeAdvance(advanceFor(control, console.consoleLineOpen));
     if (record.size() > 1) {
-        platform::WriteFailure failure = platform::writeStream(platform::StdStream::OUTPUT, record.data() + 1, record.size() - 1);
+        platform::WriteFailure failure =
+            platform::writeStream(platform::StdStream::OUTPUT, record.data() + 1, record.size() - 1);
         // A console that has gone (a closed pipe, a missing stream) takes
         // the output away silently, as it would on a closed window.
         if (failure == platform::WriteFailure::DISK_FULL)

@@ -173,7 +173,8 @@ WriteFailure cutFile(FileHandle file, std::uint64_t position) {
     HANDLE handle = reinterpret_cast<HANDLE>(file);
     // Cutting at the current end changes nothing and succeeds whatever the access.
     LARGE_INTEGER size;
-    if (GetFileSizeEx(handle, &size) && static_cast<std::uint64_t>(size.QuadPart) == position) return WriteFailure::NONE;
+    if (GetFileSizeEx(handle, &size) && static_cast<std::uint64_t>(size.QuadPart) == position)
+        return WriteFailure::NONE;
     LONG high = static_cast<LONG>(position >> 32);
     if (SetFilePointer(handle, static_cast<LONG>(position & 0xffffffff), &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
         GetLastError() != NO_ERROR)

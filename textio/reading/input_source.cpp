@@ -38,7 +38,8 @@ void nextBlock(Connection& console) {
     if (n == 0) fail(console, ErrorNumber::END_OF_INPUT);
     block.valid = n;
     if (n < CONSOLE_BUFFER_SIZE && block.bytes[n - 1] != LF) block.bytes[block.valid++] = LF;
-    if (fromDevice() && n == CONSOLE_BUFFER_SIZE && block.bytes[n - 1] != LF) fail(console, ErrorNumber::INPUT_LINE_TOO_LONG);
+    if (fromDevice() && n == CONSOLE_BUFFER_SIZE && block.bytes[n - 1] != LF)
+        fail(console, ErrorNumber::INPUT_LINE_TOO_LONG);
     // A console line ending in Ctrl+Z, CR, LF marks the end of input.
     if (n >= 3 && block.bytes[n - 3] == CTRL_Z) fail(console, ErrorNumber::END_OF_INPUT);
     block.position = 0;

@@ -19,7 +19,8 @@ int digitValue(char c) {
 
 // The digits after the number sign, in `base`. Outside base 10 the value
 // may use all 32 bits and is stored as its bit pattern.
-std::optional<ErrorNumber> convertBased(std::string_view digits, std::int64_t base, bool negative, std::int32_t& value) {
+std::optional<ErrorNumber> convertBased(std::string_view digits, std::int64_t base, bool negative,
+                                        std::int32_t& value) {
     if (base == 0) base = 16;
     if (base < 2 || base > 36) return ErrorNumber::BASE_OUT_OF_RANGE;
     const std::int64_t limit = base == 10 ? INT32_LIMIT : PATTERN_LIMIT;

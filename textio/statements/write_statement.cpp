@@ -30,7 +30,8 @@ void releaseStatement() {
 }
 
 void begin(std::int32_t unit) {
-    if (!isValidUnit(unit, Direction::OUTPUT)) raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);
+    if (!isValidUnit(unit, Direction::OUTPUT))
+        raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);
     Connection* connection = findConnection(unit, Direction::OUTPUT);
     setStatementUnderWay(connection ? StatementKind::STATEMENT_WRITE : StatementKind::STATEMENT_NONE,
                          connection ? connection->name() : std::string_view{});

@@ -29,7 +29,8 @@ void startFileOutput(Connection& file) {
     FileOutput& out = file.output;
     if (out.outputStarted) return;
     platform::WriteFailure failure = platform::cutFile(out.file, out.position);
-    if (failure != platform::WriteFailure::NONE) raiseRunTimeError(writeErrorOf(failure), StatementKind::STATEMENT_WRITE, file.name());
+    if (failure != platform::WriteFailure::NONE)
+        raiseRunTimeError(writeErrorOf(failure), StatementKind::STATEMENT_WRITE, file.name());
     out.outputStarted = true;
 }
 

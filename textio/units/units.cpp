@@ -55,7 +55,8 @@ TableEntry* entryOf(std::int32_t unit) {
 // attempts, so an existing file is never replaced.
 platform::FileHandle openOrCreate(const char* path, std::string_view fileName, bool& created) {
     created = !platform::nameExists(path);
-    constexpr platform::Access ATTEMPTS[] = {platform::Access::READ_WRITE, platform::Access::READ_ONLY, platform::Access::WRITE_ONLY};
+    constexpr platform::Access ATTEMPTS[] = {platform::Access::READ_WRITE, platform::Access::READ_ONLY,
+                                             platform::Access::WRITE_ONLY};
     platform::FileHandle file = -1;
     platform::OpenFailure failure = platform::OpenFailure::NONE;
     for (platform::Access attempt : ATTEMPTS) {
@@ -75,7 +76,8 @@ void closeUnit(TableEntry& entry) {
 }  // namespace
 
 void setUpConsoleUnits() {
-    shared = platform::isCharacterDevice(platform::StdStream::INPUT) && platform::isCharacterDevice(platform::StdStream::OUTPUT);
+    shared = platform::isCharacterDevice(platform::StdStream::INPUT) &&
+             platform::isCharacterDevice(platform::StdStream::OUTPUT);
     for (Connection& console : consoleUnits) makeConsole(console);
     for (TableEntry& entry : unitTable) entry.used = false;
 }
