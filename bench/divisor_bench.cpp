@@ -67,10 +67,10 @@ int main() {
                 "cycles/cand.");
     for (std::int32_t n : {2147483647, 2095133040}) {
         Timing plain = timeOf(plainSearch, n, 1);
-        for (DivisorKernel kernel : {DivisorKernel::SCALAR, DivisorKernel::SSE2, DivisorKernel::AVX2}) {
+        for (DivisorKernel kernel : ALL_DIVISOR_KERNELS) {
             if (!divisorKernelAvailable(kernel)) continue;
-            Timing fast = timeOf([kernel](std::int32_t m) { searchDivisors(m, record, kernel); }, n, 5);
-            std::printf("%-12d %-7s %7d %10.3f %10.4f %7.0fx %14.3f%s\n", n, divisorKernelName(kernel), fast.found,
+            Timing fast = timeOf([kernel](std::int32_t m) { searchDivisors(m, record, kernel); }, n, 20);
+            std::printf("%-12d %-7s %7d %10.3f %10.5f %7.0fx %14.4f%s\n", n, divisorKernelName(kernel), fast.found,
                         plain.seconds, fast.seconds, plain.seconds / fast.seconds, fast.cyclesPerCandidate,
                         fast.found == plain.found ? "" : "  (counts differ!)");
         }

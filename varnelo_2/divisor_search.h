@@ -3,13 +3,24 @@
 // passes is handed on, in ascending order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
-// Ways of running the same search; they differ only in speed.
+// Ways of running the same search; they differ only in speed. Each build
+// has those its processor family can have; the processor decides which of
+// them run.
 enum class DivisorKernel {
-    SCALAR,  // one candidate at a time
-    SSE2,    // multiples of three in 128-bit lanes (the x86 baseline)
-    AVX2,    // the same in 256-bit lanes, where the processor has them
+    SCALAR,   // one candidate at a time
+    GENERAL,  // multiples of three in lanes of general registers, anywhere
+    SSE2,     // the same in 128-bit lanes, the x86 baseline
+    AVX2,     // the same in 256-bit lanes, on x86 processors that have them
+    NEON,     // the same in 128-bit lanes, the 64-bit ARM baseline
+    VX,       // the same in 128-bit lanes, on s390x processors that have them
+};
+
+inline constexpr std::array<DivisorKernel, 6> ALL_DIVISOR_KERNELS = {
+    DivisorKernel::SCALAR, DivisorKernel::GENERAL, DivisorKernel::SSE2,
+    DivisorKernel::AVX2,   DivisorKernel::NEON,    DivisorKernel::VX,
 };
 
 // Whether this build and this processor can run the kernel.
@@ -24,6 +35,6 @@ const char* divisorKernelName(DivisorKernel kernel);
 using DivisorFound = void (*)(std::int32_t divisor);
 
 // Tests the candidates 1 to n (none when n <= 0) with the kernel given,
-// or with the best one.
+// or with the best one. The kernel given must be available.
 void searchDivisors(std::int32_t n, DivisorFound found);
 void searchDivisors(std::int32_t n, DivisorFound found, DivisorKernel kernel);

@@ -92,7 +92,7 @@ TEST_P(DivisorSearch, MatchesFactorisationNearTheLargestInteger) {
 
 std::vector<DivisorKernel> availableKernels() {
     std::vector<DivisorKernel> kernels;
-    for (DivisorKernel kernel : {DivisorKernel::SCALAR, DivisorKernel::SSE2, DivisorKernel::AVX2})
+    for (DivisorKernel kernel : ALL_DIVISOR_KERNELS)
         if (divisorKernelAvailable(kernel)) kernels.push_back(kernel);
     return kernels;
 }
