@@ -36,8 +36,11 @@
 //
 // Everything here is inlined into the function that takes a kernel in, so
 // that a kernel compiled for a wider instruction set (a target attribute)
-// gets all of its vector code compiled for it too.
-#pragma once
+// gets all of its vector code compiled for it too. Where the compiler
+// inlines only between functions compiled for the same instruction set
+// (GCC on s390x), this file is included once more, in a namespace of its
+// own, under a target pragma: DIVISOR_LANES_NAMESPACE names it, so that
+// no function compiled for one instruction set is shared with another.
 
 #include <array>
 #include <bit>
@@ -47,7 +50,7 @@
 
 #include "divisor_search.h"
 
-namespace divisor_lanes {
+namespace DIVISOR_LANES_NAMESPACE {
 
 // Steps the multiples of three from `first` to `last` one at a time,
 // starting with a division; 64-bit, so no step can overflow.
@@ -233,4 +236,4 @@ typedef std::int32_t Lanes1 __attribute__((vector_size(4)));
 typedef std::int32_t Lanes4 __attribute__((vector_size(16)));
 typedef std::int32_t Lanes8 __attribute__((vector_size(32)));
 
-}  // namespace divisor_lanes
+}  // namespace DIVISOR_LANES_NAMESPACE

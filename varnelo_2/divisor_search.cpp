@@ -3,10 +3,22 @@
 // fit its registers, and the choice of the fastest at start-up.
 #include "divisor_search.h"
 
+#define DIVISOR_LANES_NAMESPACE divisor_lanes
 #include "divisor_lanes.h"
+#undef DIVISOR_LANES_NAMESPACE
 
-#if defined(__s390x__)
+#if defined(__s390x__) && !defined(__clang__)
+#define DIVISOR_SEARCH_VX 1
 #include <sys/auxv.h>
+// The vector facility came with z13, above the baseline the system is
+// built for. GCC inlines nothing compiled for z196 into a z13 function,
+// so the lanes are compiled for z13 as a whole, apart from the others.
+#pragma GCC push_options
+#pragma GCC target("arch=z13")
+#define DIVISOR_LANES_NAMESPACE divisor_lanes_z13
+#include "divisor_lanes.h"
+#undef DIVISOR_LANES_NAMESPACE
+#pragma GCC pop_options
 #endif
 
 using namespace divisor_lanes;
@@ -43,12 +55,11 @@ constexpr int X86_VECTORS = 2;
 [[gnu::noinline]] void searchNeon(std::int32_t n, DivisorFound found) { laneSearch<Lanes4, 4>(n, found); }
 #endif
 
-#if defined(__s390x__)
-// The vector facility came with z13, above the baseline the system is
-// built for: compiled for z13 here, run only where the kernel says the
-// processor has it.
+#ifdef DIVISOR_SEARCH_VX
+// Run only where the operating system says the processor has the vector
+// facility.
 [[gnu::noinline, gnu::target("arch=z13")]] void searchVx(std::int32_t n, DivisorFound found) {
-    laneSearch<Lanes4, 4>(n, found);
+    divisor_lanes_z13::laneSearch<divisor_lanes_z13::Lanes4, 4>(n, found);
 }
 #endif
 
@@ -81,7 +92,7 @@ bool divisorKernelAvailable(DivisorKernel kernel) {
         return false;
 #endif
     case DivisorKernel::VX:
-#if defined(__s390x__)
+#ifdef DIVISOR_SEARCH_VX
         return (getauxval(AT_HWCAP) & HWCAP_S390_VX) != 0;
 #else
         return false;
@@ -128,7 +139,7 @@ void searchDivisors(std::int32_t n, DivisorFound found, DivisorKernel kernel) {
 #if defined(__aarch64__)
     case DivisorKernel::NEON: return searchNeon(n, found);
 #endif
-#if defined(__s390x__)
+#ifdef DIVISOR_SEARCH_VX
     case DivisorKernel::VX: return searchVx(n, found);
 #endif
     default: return scalarRange(n, 3, n, found);
