@@ -30,13 +30,14 @@ __attribute__((noinline)) void plainSearch(std::int32_t n) {
     }
 }
 
-std::uint64_t ticks() {
+// The time-stamp counter, where the processor has one the program may read.
 #if defined(__x86_64__) || defined(__i386__)
-    return __rdtsc();
+constexpr bool HAS_TICKS = true;
+std::uint64_t ticks() { return __rdtsc(); }
 #else
-    return 0;
+constexpr bool HAS_TICKS = false;
+std::uint64_t ticks() { return 0; }
 #endif
-}
 
 struct Timing {
     double seconds;
@@ -70,8 +71,10 @@ int main() {
         for (DivisorKernel kernel : ALL_DIVISOR_KERNELS) {
             if (!divisorKernelAvailable(kernel)) continue;
             Timing fast = timeOf([kernel](std::int32_t m) { searchDivisors(m, record, kernel); }, n, 20);
-            std::printf("%-12d %-7s %7d %10.3f %10.5f %7.0fx %14.4f%s\n", n, divisorKernelName(kernel), fast.found,
-                        plain.seconds, fast.seconds, plain.seconds / fast.seconds, fast.cyclesPerCandidate,
+            char cycles[32] = "-";
+            if (HAS_TICKS) std::snprintf(cycles, sizeof cycles, "%.4f", fast.cyclesPerCandidate);
+            std::printf("%-12d %-7s %7d %10.3f %10.5f %7.0fx %14s%s\n", n, divisorKernelName(kernel), fast.found,
+                        plain.seconds, fast.seconds, plain.seconds / fast.seconds, cycles,
                         fast.found == plain.found ? "" : "  (counts differ!)");
         }
     }
