@@ -8,7 +8,15 @@ if(WIN32)
   install(FILES ${CMAKE_SOURCE_DIR}/cmake/windows-readme.txt DESTINATION . RENAME README.txt)
 else()
   install(TARGETS varnelo_1 varnelo_2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # Beside the README, the copyright and the changelog in the forms Debian
+  # keeps them (the changelog compressed without name or time stamp).
+  find_program(GZIP gzip REQUIRED)
+  set(changelog ${CMAKE_BINARY_DIR}/debian/changelog)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/changelog ${changelog} COPYONLY)
+  add_custom_command(OUTPUT ${changelog}.gz COMMAND ${GZIP} -9nkf ${changelog} DEPENDS ${changelog})
+  add_custom_target(changelog ALL DEPENDS ${changelog}.gz)
+  install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${changelog}.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 set(VARNELO_MAINTAINER "Varnelo developers <varnelo@example.org>" CACHE STRING
@@ -20,6 +28,15 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Serbian console exercises: comparing sums
 set(CPACK_PACKAGE_CONTACT ${VARNELO_MAINTAINER})
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
+# The same commit gives the same packages: every member gets the commit's
+# time (cmake/package_staging.cmake), fixed modes and no build path; the
+# Debian package lists its members in name order with the owner root, and
+# the ZIP is written again that way (cmake/package_zip.cmake).
+set(CPACK_VARNELO_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_staging.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_zip.cmake)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)

@@ -11,11 +11,20 @@ version=$4
 linking=${5:-static}
 rm -rf "$out"
 mkdir -p "$out"
+# Both pages are in MANPATH's section 1 and man shows them.
+manual_pages() {
+    for program in varnelo_1 varnelo_2; do
+        test -f "$1/man1/$program.1.gz"
+        MANPATH=$1 MANWIDTH=80 man "$program" 2> /dev/null | grep -q "^ *$program  *- "
+    done
+}
 if [ "$kind" = deb ]; then
     cmake --install "$build" --prefix "$out/prefix" > /dev/null
     test -x "$out/prefix/bin/varnelo_1"
     test -x "$out/prefix/bin/varnelo_2"
     test -f "$out/prefix/share/doc/varnelo/README.md"
+    # A manual page for each program, found by man as a user would look it up.
+    manual_pages "$out/prefix/share/man"
     (cd "$build" && cpack -G DEB -B "$out/package" > /dev/null)
     deb=$(ls "$out"/package/varnelo_*.deb)
     # Its fields: the version of the project, a maintainer, a summary and a
@@ -30,6 +39,19 @@ if [ "$kind" = deb ]; then
     dpkg -x "$deb" "$out/root"
     test -x "$out/root/usr/bin/varnelo_2"
     test -f "$out/root/usr/share/doc/varnelo/README.md"
+    manual_pages "$out/root/usr/share/man"
+    # The copyright file in Debian's machine-readable form; the changelog's
+    # latest entry is the package's version.
+    head -n 1 "$out/root/usr/share/doc/varnelo/copyright" |
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
+    [ "$(gzip -dc "$out/root/usr/share/doc/varnelo/changelog.gz" | head -n 1 | sed 's/^varnelo (\([^)]*\)).*/\1/')" = "$version" ]
+    # Without SOURCE_DATE_EPOCH every member carries the commit's time.
+    source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+    commit=$(date -u -d "@$(git -C "$source" log -1 --format=%ct)" '+%Y-%m-%d %H:%M')
+    if dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv | grep -v " $commit "; then
+        echo "members above do not carry the commit's time, $commit" >&2
+        exit 1
+    fi
 else
     (cd "$build" && cpack -G ZIP -B "$out/package" > /dev/null)
     zip=$(ls "$out"/package/varnelo-"$version"-win32.zip)
