@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 fuzz_seconds=${1:-60}
 
 packages=(cmake ninja-build g++ libgtest-dev clang libclang-rt-14-dev dpkg-dev
-          g++-mingw-w64-i686 wine wine32:i386 util-linux mount coreutils)
+          g++-mingw-w64-i686 wine wine32:i386 util-linux mount coreutils
+          git gzip zip unzip man-db groff-base lintian libimage-exiftool-perl)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q '^install ok installed$'; }
 

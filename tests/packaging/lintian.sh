@@ -2,9 +2,9 @@
 # Debian's checker on the package: no error or warning may remain, no
 # override may be unused, and every override carries a comment that
 # gives its reason (lintian shows it as N: lines before the O: line).
-#   lintian.sh PACKAGE.deb
+#   lintian.sh DIRECTORY   (where the package is)
 set -eu
-deb=$1
+deb=$(ls "$1"/varnelo_*.deb)
 if ! command -v lintian > /dev/null; then
     echo "lintian is missing: install the Debian package lintian (tests/run-all.sh does)" >&2
     exit 1

@@ -284,6 +284,34 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
     return result;
 }
 
+// A full disk is a small tmpfs in a private mount namespace, which an
+// unprivileged user gets only inside a user namespace. Where the machine
+// refuses them, the test stops with what is missing and how to run it,
+// rather than with unshare's bare complaint.
+void requirePrivateTmpfs() {
+    static const std::string refusal = [] {
+        TempDir probe;
+        std::string output = probe.file("unshare.out");
+        std::string command = "unshare -rm sh -c 'mount -t tmpfs -o size=4096 tmpfs \"$1\"' sh " + probe.path() +
+                              " > " + output + " 2>&1 < /dev/null";
+        int status = std::system(command.c_str());
+        if (status == 0) return std::string();
+        std::ifstream in(output);
+        std::stringstream said;
+        said << in.rdbuf();
+        std::string text = said.str();
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        return text.empty() ? "exit status " + std::to_string(status) : text;
+    }();
+    if (!refusal.empty())
+        throw std::runtime_error(
+            "this full-disk test needs a user namespace with a mount namespace of its own, to mount a small "
+            "tmpfs (unshare -rm, then mount -t tmpfs), and this machine refuses it (" + refusal +
+            "). Allow unprivileged user namespaces (sysctl user.max_user_namespaces above 0, and "
+            "kernel.unprivileged_userns_clone=1 where the kernel has it; in a container, a seccomp profile "
+            "that permits unshare and mount), or run these tests where they are allowed: ctest -R FullDisk");
+}
+
 }  // namespace
 
 Result run(const Invocation& request) {
@@ -299,6 +327,7 @@ Result run(const Invocation& request) {
     }
     std::vector<std::string> command = commandFor(request, program);
     if (request.fullDiskBytes > 0) {
+        requirePrivateTmpfs();
         std::filesystem::create_directory(request.directory + "/.disk");
         std::filesystem::create_directory(request.directory + "/.after");
     }
