@@ -14,8 +14,10 @@ file(GLOB_RECURSE members RELATIVE ${staging} ${CPACK_TEMPORARY_DIRECTORY}/*)
 list(SORT members)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   file(REMOVE ${package})
-  execute_process(COMMAND ${TOUCH} -d @$ENV{SOURCE_DATE_EPOCH} ${members}
-                  WORKING_DIRECTORY ${staging} COMMAND_ERROR_IS_FATAL ANY)
+  if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    execute_process(COMMAND ${TOUCH} -d @$ENV{SOURCE_DATE_EPOCH} ${members}
+                    WORKING_DIRECTORY ${staging} COMMAND_ERROR_IS_FATAL ANY)
+  endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP} -X -D -9 -q ${package} ${members}
                   WORKING_DIRECTORY ${staging} COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

@@ -33,6 +33,7 @@ set(CPACK_STRIP_FILES ON)
 # Debian package lists its members in name order with the owner root, and
 # the ZIP is written again that way (cmake/package_zip.cmake).
 set(CPACK_VARNELO_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_VARNELO_STATIC ${VARNELO_STATIC})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_staging.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_zip.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
