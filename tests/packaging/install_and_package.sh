@@ -15,7 +15,8 @@ mkdir -p "$out"
 manual_pages() {
     for program in varnelo_1 varnelo_2; do
         test -f "$1/man1/$program.1.gz"
-        MANPATH=$1 MANWIDTH=80 man "$program" 2> /dev/null | grep -q "^ *$program  *- "
+        MANPATH=$1 MANWIDTH=80 man "$program" 2> /dev/null | grep -q "^ *$program  *- " ||
+            { echo "man does not show the page of $program from $1" >&2; exit 1; }
     done
 }
 if [ "$kind" = deb ]; then
@@ -44,12 +45,16 @@ if [ "$kind" = deb ]; then
     # latest entry is the package's version.
     head -n 1 "$out/root/usr/share/doc/varnelo/copyright" |
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
-    [ "$(gzip -dc "$out/root/usr/share/doc/varnelo/changelog.gz" | head -n 1 | sed 's/^varnelo (\([^)]*\)).*/\1/')" = "$version" ]
-    # Without SOURCE_DATE_EPOCH every member carries the commit's time.
+    latest=$(gzip -dc "$out/root/usr/share/doc/varnelo/changelog.gz" | head -n 1 | sed 's/^varnelo (\([^)]*\)).*/\1/')
+    if [ "$latest" != "$version" ]; then
+        echo "the changelog's latest entry is $latest, the project's version $version" >&2
+        exit 1
+    fi
+    # Every member carries SOURCE_DATE_EPOCH or, without it, the commit's time.
     source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
-    commit=$(date -u -d "@$(git -C "$source" log -1 --format=%ct)" '+%Y-%m-%d %H:%M')
-    if dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv | grep -v " $commit "; then
-        echo "members above do not carry the commit's time, $commit" >&2
+    when=$(date -u -d "@${SOURCE_DATE_EPOCH:-$(git -C "$source" log -1 --format=%ct)}" '+%Y-%m-%d %H:%M')
+    if dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv | grep -v " $when "; then
+        echo "members above do not carry the time $when" >&2
         exit 1
     fi
 else
