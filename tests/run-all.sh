@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the Windows programs are cross-built; the
-# end-to-end tests run against the Linux programs, the installed and
-# packaged ones and, under wine, the Windows ones; the whole suite again
+# Builds and runs every test: the Windows programs and the Linux programs
+# for aarch64, riscv64 and s390x are cross-built; the end-to-end tests run
+# against the Linux programs, the installed and packaged ones, under wine
+# the Windows ones and under qemu-user those for the other processors,
+# whose in-process tests run under qemu-user too; the whole suite again
 # under the sanitizers of GCC and of clang; then each fuzz target for a
 # while. Installs the Debian packages it needs first, when run as root;
 # otherwise it names those that are missing and stops.
@@ -10,9 +12,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 fuzz_seconds=${1:-60}
 
-packages=(cmake ninja-build g++ libgtest-dev clang libclang-rt-14-dev dpkg-dev
+packages=(cmake ninja-build g++ libgtest-dev googletest clang libclang-rt-14-dev dpkg-dev
           g++-mingw-w64-i686 wine wine32:i386 util-linux mount coreutils
-          git gzip zip unzip man-db groff-base lintian libimage-exiftool-perl)
+          git gzip zip unzip man-db groff-base lintian libimage-exiftool-perl
+          g++-aarch64-linux-gnu g++-riscv64-linux-gnu g++-s390x-linux-gnu qemu-user)
+processors=(aarch64 riscv64 s390x)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q '^install ok installed$'; }
 
@@ -33,7 +37,31 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake --workflow --preset windows
+for processor in "${processors[@]}"; do
+    cmake --preset "$processor"
+    cmake --build --preset "$processor"
+done
+# The in-process tests under emulation take minutes, mostly on one core
+# each: they run beside the rest, each into its own log, shown at the end;
+# each in a process group of its own, ended with the script if it stops early.
+emulated=()
+trap 'for pid in "${emulated[@]}"; do kill -- "-$pid" 2>/dev/null || true; done' EXIT
+for processor in "${processors[@]}"; do
+    setsid ctest --preset "$processor" > "build/$processor/emulated-tests.log" 2>&1 &
+    emulated+=($!)
+done
 cmake --workflow --preset wine
+cmake --workflow --preset qemu
 cmake --workflow --preset asan
 cmake --workflow --preset clang-asan
 tests/fuzz/run.sh "$fuzz_seconds"
+
+failed=0
+for i in "${!processors[@]}"; do
+    status=0
+    wait "${emulated[$i]}" || status=$?
+    echo "== in-process tests of the ${processors[$i]} build under qemu-${processors[$i]} (exit status $status)"
+    cat "build/${processors[$i]}/emulated-tests.log"
+    [ "$status" = 0 ] || failed=1
+done
+exit "$failed"

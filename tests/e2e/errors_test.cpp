@@ -36,6 +36,57 @@ TEST(Lifetime, SinglePrecisionOverflowTraps) {
     EXPECT_EQ(dir.read("out.txt"), RECORD_3);
 }
 
+// Each floating-point condition ends the run where the program's
+// arithmetic raised it: nothing of the statement under way, or of any
+// later one, is written; the records of earlier statements are. The
+// suite also runs against a build that cannot trap, where the library
+// finds the condition in the status flags at its next call: the bytes
+// must be the same.
+struct FloatingPointCase : NamedCase {
+    std::string script;
+    std::string input;
+    std::string report;  // the number, then the message after "floating-point error: "
+    std::string out;
+    std::string file;
+    std::string got;  // the values read
+};
+
+class FloatingPointCondition : public ::testing::TestWithParam<FloatingPointCase> {};
+
+TEST_P(FloatingPointCondition, EndsTheRunThere) {
+    const FloatingPointCase& c = GetParam();
+    TempDir dir;
+    Invocation request = driverRun(dir, "open 10 * out.txt\n" + c.script);
+    request.input = c.input;
+    Result r = run(request);
+    EXPECT_EQ(r.status, 1);
+    std::string number = c.report.substr(0, 4), message = c.report.substr(5);
+    EXPECT_EQ(visible(r.err), visible(report("M" + number + ": MATH", "floating-point error: " + message)));
+    EXPECT_EQ(visible(r.out), visible(c.out));
+    EXPECT_EQ(dir.read("out.txt"), c.file);
+    EXPECT_EQ(dir.exists("got.txt") ? dir.read("got.txt") : "", c.got);
+}
+
+const std::string SHOWN = "write -34000\nchar shown\nend\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FloatingPointCondition,
+    ::testing::Values(
+        FloatingPointCase{{"DivisionByZeroBetweenStatements"}, WRITE_3 + "divide\n" + WRITE_3, "", "6103 divide by zero", "",
+                          RECORD_3, ""},
+        FloatingPointCase{{"InvalidBetweenStatements"}, WRITE_3 + "invalid\n" + WRITE_3, "", "6101 invalid", "", RECORD_3, ""},
+        FloatingPointCase{{"OverflowBeforeTheEndOfAStatement"}, SHOWN + "write -34000\nchar lost\noverflow\nend\n", "",
+                          "6104 overflow", "shown\r\n", "", ""},
+        FloatingPointCase{{"OverflowBetweenItems"}, "write 10\nint 3\noverflow\nint 4\nend\n", "", "6104 overflow", "", "", ""},
+        FloatingPointCase{{"OverflowBetweenValuesRead"}, "read -33000\ngetint\noverflow\ngetint\nendread\n", "1 2\n",
+                          "6104 overflow", "", "", "i 1\n"},
+        FloatingPointCase{{"OverflowBeforeAnInputStatement"}, SHOWN + "overflow\nread -33000\ngetint\nendread\n", "1\n",
+                          "6104 overflow", "shown\r\n", "", ""},
+        FloatingPointCase{{"OverflowAfterTheLastStatement"}, WRITE_3 + "overflow\n", "", "6104 overflow", "", RECORD_3, ""},
+        FloatingPointCase{{"OverflowThenInvalidReportsTheOverflow"}, WRITE_3 + "overflow\ninvalid\n", "", "6104 overflow", "",
+                          RECORD_3, ""}),
+    caseName);
+
 // With every standard stream closed, the console output and the report
 // go nowhere, and the file still receives its records.
 struct ClosedStreamsCase : NamedCase {

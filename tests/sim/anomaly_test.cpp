@@ -32,12 +32,15 @@ struct Scenario : NamedCase {
     std::string input;
     bool console;
     std::optional<std::string> existing;  // the file's content before the run, if it exists
+    bool trapsUnavailable = false;        // the library looks at the status flags instead
+    std::string report = "";              // what the run without a fault reports
 };
 
 sim::World worldOf(const Scenario& s) {
     sim::World world;
     world.input = s.input;
     world.console = s.console;
+    world.trapsUnavailable = s.trapsUnavailable;
     if (s.existing) world.files[FILE_NAME] = {*s.existing, false};
     return world;
 }
@@ -178,7 +181,8 @@ void check(const Scenario& s, const sim::Outcome& base, const sim::Fault& f, con
 void runEveryFault(const Scenario& s) {
     const sim::World world = worldOf(s);
     const sim::Outcome base = sim::run(world);
-    ASSERT_TRUE(base.status == 0 || !base.err.empty()) << visible(base.err);
+    ASSERT_EQ(visible(base.err), visible(s.report));
+    ASSERT_EQ(base.status, s.report.empty() ? 0 : 1);
     int runs = 0;
     for (sim::Call call : sim::FAILING_CALLS)
         for (sim::Reason reason : sim::reasonsFor(call))
@@ -199,6 +203,7 @@ class EveryFault : public ::testing::TestWithParam<Scenario> {};
 TEST_P(EveryFault, EndsAsTheRulesSay) { runEveryFault(GetParam()); }
 
 const std::string OLD = "an earlier run's content, longer than one line of the new one\r\n";
+const std::string OVERFLOW_REPORT = "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
 
 #if VARNELO_PROGRAM == 1
 INSTANTIATE_TEST_SUITE_P(SumComparison, EveryFault,
@@ -206,8 +211,11 @@ INSTANTIATE_TEST_SUITE_P(SumComparison, EveryFault,
                                            Scenario{{"EqualSumsConsole"}, "1 2 3\n3 2 1\n", true, std::nullopt},
                                            Scenario{{"ExistingFile"}, "5 5 5\n1 1 1\n", false, OLD},
                                            Scenario{{"ExistingEmptyFile"}, "1 1 1\n1 1 2\n", false, ""},
-                                           Scenario{{"Overflow"}, "3e38 3e38 3e38\n1 1 1\n", false, std::nullopt},
-                                           Scenario{{"BadInputConsole"}, "1 x\n", true, OLD}),
+                                           Scenario{{"Overflow"}, "3e38 3e38 3e38\n1 1 1\n", false, std::nullopt, false,
+                                                    OVERFLOW_REPORT},
+                                           Scenario{{"OverflowWithoutTraps"}, "3e38 3e38 3e38\n1 1 1\n", true, OLD, true,
+                                                    OVERFLOW_REPORT},
+                                           Scenario{{"BadInputConsole"}, "1 x\n", true, OLD, false, readReport(6103)}),
                          caseName);
 #else
 INSTANTIATE_TEST_SUITE_P(Divisors, EveryFault,
@@ -215,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Divisors, EveryFault,
                                            Scenario{{"TwentySevenConsole"}, "27\n", true, std::nullopt},
                                            Scenario{{"ManyBlocksExistingFile"}, "2095133040\n", false, OLD},
                                            Scenario{{"NoDivisorExistingFile"}, "10\n", false, OLD},
-                                           Scenario{{"BadInput"}, "abc\n", false, std::nullopt}),
+                                           Scenario{{"BadInput"}, "abc\n", false, std::nullopt, false,
+                                                    readReport(6101)}),
                          caseName);
 #endif
 

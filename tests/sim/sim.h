@@ -53,6 +53,9 @@ struct File {
 struct World {
     std::string input;
     bool console = false;  // standard input and output are one console; else pipes
+    // The run starts as if the processor could not trap (as most 64-bit
+    // ARM cores cannot): the library looks at the status flags instead.
+    bool trapsUnavailable = false;
     std::map<std::string, File> files;
 };
 

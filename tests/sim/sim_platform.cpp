@@ -209,7 +209,7 @@ void startProcess(TrapHandler handler) {
         sigaction(SIGFPE, &action, nullptr);
         installed = true;
     }
-    setFloatingPointEnvironment();
+    setFloatingPointEnvironment(!sim::world.trapsUnavailable);
 }
 
 bool isCharacterDevice(StdStream) { return sim::world.console; }

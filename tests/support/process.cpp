@@ -25,8 +25,6 @@ extern char** environ;
 namespace support {
 namespace {
 
-const std::string DRIVER_PROGRAM = DRIVER_PATH;
-
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
 void writeAll(int fd, const std::string& bytes) {
@@ -39,14 +37,21 @@ void writeAll(int fd, const std::string& bytes) {
     }
 }
 
-// The runner another platform's build of the programs runs under (wine),
-// or none. The statement driver is always this platform's.
+// The runner another platform's build runs under (wine, or qemu-user for
+// another processor), or none. This build's own statement driver never
+// runs under one; a driver named by the environment is another build.
 std::string runnerFor(const Invocation& request) {
     const char* runner = std::getenv("VARNELO_RUNNER");
-    return runner && request.program != DRIVER_PROGRAM ? runner : "";
+    return runner && request.program != DRIVER_PATH ? runner : "";
 }
 
 bool underRunner(const Invocation& request) { return !runnerFor(request).empty(); }
+
+// The Windows programs under wine talk to a Windows console.
+bool atWindowsConsole(const Invocation& request) {
+    const char* windows = std::getenv("VARNELO_WINDOWS");
+    return underRunner(request) && windows && *windows;
+}
 
 // The command that runs the program: directly, or inside a private mount
 // namespace on a small tmpfs that is full before the program starts.
@@ -160,8 +165,8 @@ Result runAtTerminal(const Invocation& request, const std::vector<std::string>& 
     if (pipe(errPipe) != 0) fail("pipe");
     struct termios settings = {};
     cfmakeraw(&settings);
-    // A console under the runner reads keys itself: CR stays CR.
-    settings.c_iflag = underRunner(request) ? 0 : ICRNL;
+    // A Windows console reads keys itself: CR stays CR.
+    settings.c_iflag = atWindowsConsole(request) ? 0 : ICRNL;
     settings.c_oflag = 0;              // no output processing: CR LF reach the test as written
     settings.c_lflag = ICANON | ISIG;  // one typed line per read, no echo
     settings.c_cc[VEOF] = 4;
@@ -177,7 +182,7 @@ Result runAtTerminal(const Invocation& request, const std::vector<std::string>& 
         execChild(request, command);
     }
     close(errPipe[1]);
-    writeAll(master, underRunner(request) ? typedForWindowsConsole(request.input) : request.input);
+    writeAll(master, atWindowsConsole(request) ? typedForWindowsConsole(request.input) : request.input);
     bool interrupted = false;
     int status = 0;
     drain(pid, status, master, errPipe[0], result, [&](const std::string& out) {
@@ -192,7 +197,7 @@ Result runAtTerminal(const Invocation& request, const std::vector<std::string>& 
         return false;
     });
     result.status = statusOf(status);
-    if (underRunner(request)) result.out = withoutConsoleRendering(result.out, request.input);
+    if (atWindowsConsole(request)) result.out = withoutConsoleRendering(result.out, request.input);
     return result;
 }
 

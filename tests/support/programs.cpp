@@ -7,7 +7,8 @@ namespace support {
 namespace {
 
 // The programs under test may be other builds of them, such as the
-// Windows executables, named by the environment.
+// Windows executables or a build that cannot trap, named by the
+// environment.
 std::string programPath(const char* variable, const char* built) {
     const char* given = std::getenv(variable);
     return given && *given ? given : built;
@@ -15,7 +16,7 @@ std::string programPath(const char* variable, const char* built) {
 
 }  // namespace
 
-const std::string DRIVER = DRIVER_PATH;
+const std::string DRIVER = programPath("TEXTIO_DRIVER", DRIVER_PATH);
 const std::string VARNELO_1 = programPath("VARNELO_1", VARNELO_1_PATH);
 const std::string VARNELO_2 = programPath("VARNELO_2", VARNELO_2_PATH);
 

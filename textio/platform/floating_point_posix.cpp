@@ -1,5 +1,6 @@
 // The floating-point environment on POSIX systems: set up, trapped
-// conditions told apart, traps held around the library's own conversions.
+// conditions told apart, the status flags where the processor cannot trap,
+// traps held around the library's own conversions.
 #include "platform/floating_point_posix.h"
 
 #include <cfenv>
@@ -8,11 +9,27 @@
 namespace textio::platform {
 namespace {
 
+constexpr int TRAPPING = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
 fenv_t heldEnvironment;  // the environment in force before the hold
+bool trapsUnmasked = false;
+
+// Whether the processor took the traps: feenableexcept fails where it
+// cannot (most 64-bit ARM cores, every RISC-V one), whatever the C library
+// was built for. Then the environment from before the attempt is put
+// back, so that none stays unmasked and the flags tell all three
+// conditions alike.
+bool tryToUnmaskTraps() {
+    fenv_t masked;
+    fegetenv(&masked);
+    if (feenableexcept(TRAPPING) != -1) return true;
+    fesetenv(&masked);
+    return false;
+}
 
 }  // namespace
 
-void setFloatingPointEnvironment() {
+void setFloatingPointEnvironment(bool unmaskTraps) {
     feclearexcept(FE_ALL_EXCEPT);
     fesetround(FE_TONEAREST);
 #if defined(__i386__) || defined(__x86_64__)
@@ -22,7 +39,15 @@ void setFloatingPointEnvironment() {
     controlWord = static_cast<unsigned short>((controlWord & ~0x0300) | 0x0200);
     __asm__ volatile("fldcw %0" : : "m"(controlWord));
 #endif
-    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    trapsUnmasked = unmaskTraps && tryToUnmaskTraps();
+}
+
+bool trapsDelivered() { return trapsUnmasked; }
+
+RaisedConditions takeRaisedConditions() {
+    int raised = fetestexcept(TRAPPING);
+    feclearexcept(TRAPPING);
+    return {(raised & FE_INVALID) != 0, (raised & FE_DIVBYZERO) != 0, (raised & FE_OVERFLOW) != 0};
 }
 
 FpCondition conditionOfSignalCode(int code) {
@@ -36,6 +61,7 @@ FpCondition conditionOfSignalCode(int code) {
 
 void holdTraps() { feholdexcept(&heldEnvironment); }
 
+// fesetenv, not feupdateenv: what was raised during the hold is dropped.
 void releaseTraps() { fesetenv(&heldEnvironment); }
 
 }  // namespace textio::platform

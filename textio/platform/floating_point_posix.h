@@ -9,12 +9,15 @@ namespace textio::platform {
 
 // Sets the environment startProcess promises: 53-bit significand, round
 // to nearest, traps on invalid, divide by zero and overflow, no flag
-// pending. How a trap reaches the program is the caller's.
-void setFloatingPointEnvironment();
+// pending. How a trap reaches the program is the caller's. Where the
+// processor cannot trap, or `unmaskTraps` is false (a run as if it could
+// not), all three stay masked and trapsDelivered() says so.
+void setFloatingPointEnvironment(bool unmaskTraps = true);
 
 // The condition a SIGFPE stands for, from the signal's si_code.
 FpCondition conditionOfSignalCode(int code);
 
-// holdTraps and releaseTraps of platform.h are defined with these.
+// trapsDelivered, takeRaisedConditions, holdTraps and releaseTraps of
+// platform.h are defined with these.
 
 }  // namespace textio::platform

@@ -36,7 +36,23 @@ using TrapHandler = void (*)(FpCondition);
 // divide by zero and overflow, each delivered to `handler` at the faulting
 // operation. A write to a pipe whose reader has gone fails as a write
 // instead of ending the process. Writes nothing.
+//
+// A processor that cannot trap (the unmasking fails: most 64-bit ARM
+// cores, every RISC-V one) keeps all three masked; the conditions are then
+// only noted in its status flags, which the library looks at itself.
 void startProcess(TrapHandler handler);
+
+// Whether the trapped conditions reach the handler. Fixed at start.
+bool trapsDelivered();
+
+// The trapping conditions noted in the status flags since the last call
+// (or the start); their flags are cleared.
+struct RaisedConditions {
+    bool invalid = false;
+    bool divideByZero = false;
+    bool overflow = false;
+};
+RaisedConditions takeRaisedConditions();
 
 // A console or terminal; a missing stream, or one whose kind cannot be
 // told, counts as one. Files and pipes are not. Fixed at start.
@@ -77,8 +93,9 @@ void closeFile(FileHandle file);
 
 // Holds the floating-point traps until the matching release: conditions
 // raised in between give their default results and their flags are
-// discarded at the release, so they never reach the trap handler. Holds
-// do not nest.
+// discarded at the release (the flags from before the hold are back, none
+// of those in between), so they never reach the trap handler nor the
+// library's own look at the flags. Holds do not nest.
 void holdTraps();
 void releaseTraps();
 

@@ -15,6 +15,15 @@ namespace {
 
 constexpr int STREAM_FDS[] = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
 
+// A test build of the programs (TEXTIO_TRAPS_UNAVAILABLE) starts as if the
+// processor could not trap: the library then finds each condition in the
+// status flags.
+#ifdef TEXTIO_TRAPS_UNAVAILABLE
+constexpr bool UNMASK_TRAPS = false;
+#else
+constexpr bool UNMASK_TRAPS = true;
+#endif
+
 bool streamMissing[3];
 bool streamIsDevice[3];
 TrapHandler trapHandler;
@@ -122,7 +131,7 @@ void startProcess(TrapHandler handler) {
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     sigaction(SIGFPE, &action, nullptr);
-    setFloatingPointEnvironment();
+    setFloatingPointEnvironment(UNMASK_TRAPS);
 }
 
 bool isCharacterDevice(StdStream stream) { return streamIsDevice[static_cast<int>(stream)]; }

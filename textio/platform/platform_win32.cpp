@@ -137,6 +137,19 @@ void startProcess(TrapHandler handler) {
     setMxcsr(MXCSR_TRAPPING);
 }
 
+// An x86 processor always takes the traps.
+bool trapsDelivered() { return true; }
+
+RaisedConditions takeRaisedConditions() {
+    unsigned short x87Status;
+    __asm__ volatile("fnstsw %0" : "=m"(x87Status));
+    // The same bits in both: invalid 0, zero divide 2, overflow 3.
+    unsigned raised = (x87Status | mxcsr()) & 0x0D;
+    __asm__ volatile("fnclex");
+    setMxcsr(mxcsr() & ~0x3Fu);
+    return {(raised & 0x01) != 0, (raised & 0x04) != 0, (raised & 0x08) != 0};
+}
+
 bool isCharacterDevice(StdStream stream) { return streamIsDevice[static_cast<int>(stream)]; }
 
 long readInput(char* buffer, std::size_t room) {

@@ -5,5 +5,5 @@
 
 int main() {
     textio::startProgram();
-    textio::endProgram(programMain());
+    textio::finishRun(programMain());
 }

@@ -1,5 +1,6 @@
 // openUnit: the statement that connects a numbered unit to a file. Its
 // errors report the file name as trimmed, the name the unit takes.
+#include "errors/fp_flags.h"
 #include "errors/run_time_error.h"
 #include "textio.h"
 #include "units/units.h"
@@ -7,6 +8,7 @@
 using namespace textio;
 
 int openUnit(std::int32_t unit, const char* name, std::int32_t length) {
+    reportRaisedConditions();
     std::string_view fileName = takeFileName(name, length);
     setStatementUnderWay(StatementKind::STATEMENT_OPEN, fileName);
     connectFile(unit, fileName);

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "errors/fp_flags.h"
 #include "errors/run_time_error.h"
 #include "output/record_output.h"
 #include "units/unit_numbers.h"
@@ -27,6 +28,11 @@ void endProgram(int status) {
     closeAllUnits();
     finishConsoleLine(*findConnection(UNIT_CONSOLE_OUT, Direction::OUTPUT));
     platform::exitProcess(status);
+}
+
+void finishRun(int result) {
+    reportRaisedConditions();
+    endProgram(result);
 }
 
 }  // namespace textio

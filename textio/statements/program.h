@@ -12,4 +12,9 @@ void startProgram();
 // the console line and exits with `status`.
 [[noreturn]] void endProgram(int status);
 
+// The main routine has returned `result`: what its arithmetic raised after
+// its last statement is reported as the trap would have reported it; then
+// the run ends with `result`.
+[[noreturn]] void finishRun(int result);
+
 }  // namespace textio

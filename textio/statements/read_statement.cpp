@@ -1,4 +1,5 @@
 // Input statements: list-directed, from the console input side.
+#include "errors/fp_flags.h"
 #include "errors/run_time_error.h"
 #include "reading/list_reader.h"
 #include "textio.h"
@@ -14,6 +15,7 @@ textio::ReadStatement statement;
 using namespace textio;
 
 void beginRead(std::int32_t unit) {
+    reportRaisedConditions();
     // Input comes from the console only; numbered units are for output.
     if (unit != UNIT_CONSOLE_IN) raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);
     Connection& console = *findConnection(UNIT_CONSOLE_IN, Direction::INPUT);
@@ -21,11 +23,18 @@ void beginRead(std::int32_t unit) {
     beginReading(statement, console, isConsoleShared());
 }
 
-void getInteger(std::int32_t& variable) { readInteger(statement, variable); }
+void getInteger(std::int32_t& variable) {
+    reportRaisedConditions();
+    readInteger(statement, variable);
+}
 
-void getReal(float& variable) { readReal(statement, variable); }
+void getReal(float& variable) {
+    reportRaisedConditions();
+    readReal(statement, variable);
+}
 
 void endRead() {
+    reportRaisedConditions();
     endReading(statement);
     setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
 }

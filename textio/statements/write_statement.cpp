@@ -1,5 +1,6 @@
 // Output statements: the items are collected, then endWrite lays out the
 // records, list-directed or by the statement's format.
+#include "errors/fp_flags.h"
 #include "errors/run_time_error.h"
 #include "format/compiled_format.h"
 #include "format/formatted_output.h"
@@ -30,6 +31,7 @@ void releaseStatement() {
 }
 
 void begin(std::int32_t unit) {
+    reportRaisedConditions();
     if (!isValidUnit(unit, Direction::OUTPUT))
         raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);
     Connection* connection = findConnection(unit, Direction::OUTPUT);
@@ -53,14 +55,22 @@ void beginWrite(std::int32_t unit, const char* formatText, std::int32_t formatLe
 }
 
 void putCharacter(const char* text, std::int32_t length) {
+    reportRaisedConditions();
     statement.items.addCharacter(text, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
-void putInteger(std::int32_t value) { statement.items.addInteger(value); }
+void putInteger(std::int32_t value) {
+    reportRaisedConditions();
+    statement.items.addInteger(value);
+}
 
-void putReal(float value) { statement.items.addReal(value); }
+void putReal(float value) {
+    reportRaisedConditions();
+    statement.items.addReal(value);
+}
 
 void endWrite() {
+    reportRaisedConditions();
     Connection* connection = findConnection(statement.unit, Direction::OUTPUT);
     // Units are connected only by openUnit; an unconnected one has nowhere to write.
     if (!connection) raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);

@@ -95,6 +95,20 @@ void overflowLine(const Line&) {
     (void)stored;
 }
 
+// A division of a finite value by zero, and an operation without a
+// defined result.
+void divideLine(const Line&) {
+    volatile double zero = 0;
+    volatile double quotient = 1 / zero;
+    (void)quotient;
+}
+
+void invalidLine(const Line&) {
+    volatile double zero = 0;
+    volatile double undefined = zero / zero;
+    (void)undefined;
+}
+
 // No descriptor left: the next open fails for lack of one.
 void limitFilesLine(const Line&) {
     int lowest = dup(0);
@@ -129,6 +143,8 @@ const Verb VERBS[] = {
     {"getreal", getRealLine},
     {"endread", [](const Line&) { endRead(); }},
     {"overflow", overflowLine},
+    {"divide", divideLine},
+    {"invalid", invalidLine},
     {"limitfiles", limitFilesLine},
     {"wait", [](const Line&) { pause(); }},  // stays in the statement, for tests that interrupt the run
 };
