@@ -12,7 +12,7 @@ namespace textio::platform {
 // pending. How a trap reaches the program is the caller's. Where the
 // processor cannot trap, or `unmaskTraps` is false (a run as if it could
 // not), all three stay masked and trapsDelivered() says so.
-void setFloatingPointEnvironment(bool unmaskTraps = true);
+void setFloatingPointEnvironment(bool unmaskTraps);
 
 // The condition a SIGFPE stands for, from the signal's si_code.
 FpCondition conditionOfSignalCode(int code);

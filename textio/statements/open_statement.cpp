@@ -1,6 +1,6 @@
 // openUnit: the statement that connects a numbered unit to a file. Its
 // errors report the file name as trimmed, the name the unit takes.
-#include "errors/fp_flags.h"
+#include "errors/raised_conditions.h"
 #include "errors/run_time_error.h"
 #include "textio.h"
 #include "units/units.h"

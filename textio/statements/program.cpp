@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "errors/fp_flags.h"
+#include "errors/raised_conditions.h"
 #include "errors/run_time_error.h"
 #include "output/record_output.h"
 #include "units/unit_numbers.h"

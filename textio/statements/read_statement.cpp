@@ -1,5 +1,5 @@
 // Input statements: list-directed, from the console input side.
-#include "errors/fp_flags.h"
+#include "errors/raised_conditions.h"
 #include "errors/run_time_error.h"
 #include "reading/list_reader.h"
 #include "textio.h"

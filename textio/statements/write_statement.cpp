@@ -1,6 +1,6 @@
 // Output statements: the items are collected, then endWrite lays out the
 // records, list-directed or by the statement's format.
-#include "errors/fp_flags.h"
+#include "errors/raised_conditions.h"
 #include "errors/run_time_error.h"
 #include "format/compiled_format.h"
 #include "format/formatted_output.h"

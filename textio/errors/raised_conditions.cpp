@@ -1,6 +1,6 @@
 // The floating-point report from the status flags, where the processor
 // cannot trap.
-#include "errors/fp_flags.h"
+#include "errors/raised_conditions.h"
 
 #include "errors/run_time_error.h"
 #include "platform/platform.h"
