@@ -2,6 +2,7 @@
 // and with standard streams that are closed or gone.
 #include <gtest/gtest.h>
 
+#include "support/messages.h"
 #include "support/programs.h"
 
 using namespace support;
@@ -122,6 +123,16 @@ TEST(Lifetime, StandardOutputWhoseReaderHasGone) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(dir.read("out.txt"), RECORD_3 + RECORD_3 + RECORD_3);
+}
+
+TEST(Lifetime, StandardOutputOpenedOnlyForReading) {
+    TempDir dir;
+    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
+    request.stdoutReadOnly = true;
+    Result r = run(request);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(visible(r.err), visible(report("F6421: WRITE(CON)", messageOf(6421))));
+    EXPECT_EQ(dir.read("delioci.dat"), "");
 }
 
 }  // namespace

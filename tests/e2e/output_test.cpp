@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                    " " + std::string(79, 'a') + "\r\n " + std::string(71, 'a') + "\r\n"},
         LayoutCase{{"IntegerAfterLongCharacter"}, "fill 75 x\nint -2147483648\n",
                    " " + x75 + "\r\n-2147483648\r\n"},
+        // An integer stays on the record only when fewer columns than what is left.
+        LayoutCase{{"IntegerWithAColumnToSpare"}, "fill 67 x\nint 5\n", " " + std::string(67, 'x') + blanks(10) + "5\r\n"},
+        LayoutCase{{"IntegerAsWideAsWhatIsLeft"}, "fill 68 x\nint 5\n",
+                   " " + std::string(68, 'x') + "\r\n" + blanks(10) + "5\r\n"},
         LayoutCase{{"EmptyCharacter"}, "char \n", " \r\n"},
         LayoutCase{{"NegativeLength"}, "charn -5 abc\n", " \r\n"},
         LayoutCase{{"NoItems"}, "", " \r\n"},
@@ -104,6 +108,18 @@ TEST(ConsoleOutput, ListDirectedRecordShowsItsTextOnALineOfItsOwn) {
     EXPECT_EQ(visible(r.out), visible("sume su jednake\r\n" + blanks(10) + "5\r\n"));
 }
 
+// A record far longer than the pipe is written on where each short write
+// stopped, however the full pipe takes it.
+TEST(ConsoleOutput, LongRecordToAFullNonBlockingPipe) {
+    TempDir dir;
+    Invocation request = driverRun(dir, "format -34000 (2A)\nfill 70000 a\nfill 70000 b\nend\n");
+    request.stdoutFullNonBlocking = true;
+    Result r = run(request);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out == std::string(69999, 'a') + std::string(70000, 'b') + "\r\n", true)
+        << r.out.size() << " bytes: " << visible(r.out.substr(0, 200));
+}
+
 TEST(FileOutput, RecordsStraddleBlocksUnchanged) {
     TempDir dir;
     std::string script = "open 10 * out.txt\n";
@@ -124,6 +140,16 @@ TEST(OutputStatement, InvalidUnitIsReportedWithoutHeading) {
         EXPECT_EQ(r.status, 1) << unit;
         EXPECT_EQ(visible(r.err), visible("\r\nrun-time error F6314\r\n- invalid unit number\r\n")) << unit;
         EXPECT_EQ(r.out, "") << unit;
+    }
+}
+
+TEST(OutputStatement, UnitsAtTheEndsOfTheRange) {
+    for (const char* unit : {"32767", "-32767"}) {
+        TempDir dir;
+        Result r = run(driverRun(dir, std::string("open ") + unit + " * out.txt\nwrite " + unit + "\nint 3\nend\n"));
+        EXPECT_EQ(r.status, 0) << unit;
+        EXPECT_EQ(r.err, "") << unit;
+        EXPECT_EQ(dir.read("out.txt"), RECORD_3) << unit;
     }
 }
 

@@ -71,6 +71,16 @@ TEST(LostInput, UnreadableStandardInput) {
     EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n"));
 }
 
+// A missing standard input counts as a device: with a terminal for output
+// the console is shared, and the read's start ends the prompt's line.
+TEST(LostInput, ClosedStandardInputWithATerminalForOutput) {
+    TempDir dir;
+    Result result = run(programRun(VARNELO_2, dir, Input::ClosedAtTerminal, ""));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, readReport(6500));
+    EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n\r\n"));
+}
+
 TEST(LostInput, ClosedStandardInput) {
     TempDir dir;
     Result result = run(programRun(VARNELO_1, dir, Input::Closed, ""));

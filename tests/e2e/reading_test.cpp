@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{{"JustBelowTheLimit"}, "rr", "3.402823466385289e38 3.40282346e38\n", rbits(0x7f7fffff) + rbits(0x7f7fffff)},
         ReadCase{{"TinyGivesZero"}, "rrr", "1e-50 -1e-50 -0\n", r(0) + rbits(0x80000000) + rbits(0x80000000)},
         ReadCase{{"Subnormals"}, "rrr", "1e-45 7e-46 1e-400\n", rbits(1) + r(0) + r(0)},
+        ReadCase{{"NegativeUnderflowKeepsItsSign"}, "r", "-1e-400\n", rbits(0x80000000)},
         ReadCase{{"Parenthesised"}, "r", "(1.5)\n", "", 6504},
         ReadCase{{"Complex"}, "r", "(1,\n 2)\n", "", 6504},
         ReadCase{{"Quoted"}, "r", "'5'\n", "", 6504},
@@ -186,6 +187,7 @@ struct TerminalCase : NamedCase {
     std::string logged;
     int error;
     std::string console;  // after the prompt "ask"
+    std::string left = "";  // typed and still pending on the terminal after the run
 };
 
 class AtATerminal : public ::testing::TestWithParam<TerminalCase> {};
@@ -197,11 +199,13 @@ TEST_P(AtATerminal, Reads) {
                                             "write -34000\nchar done\nend\n");
     request.inputKind = Input::Terminal;
     request.input = c.typed;
+    request.takeWhatIsLeft = true;
     Result result = run(request);
     EXPECT_EQ(result.status, c.error ? 1 : 0);
     EXPECT_EQ(visible(result.err), visible(c.error ? readReport(c.error) : ""));
     EXPECT_EQ(dir.read("got.txt"), c.logged);
     EXPECT_EQ(visible(result.out), visible("ask" + c.console));
+    EXPECT_EQ(visible(result.leftOnTerminal), visible(c.left));
 }
 
 const std::string LINE_130(130, ' ');
@@ -216,7 +220,14 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalCase{{"BadValueAfterTheLineEnded"}, "i", "abc\n", "", 6101, "\r\n"},
         TerminalCase{{"EndOfInputAtTheFirstRead"}, "i", "\x04", "", 6501, "\r\n\r\n"},
         TerminalCase{{"LongestLine"}, "i", LINE_130 + "1\n", i(1), 0, "\r\ndone\r\n"},
-        TerminalCase{{"LineTooLong"}, "i", LINE_130 + "12\n", "", 6407, "\r\n\r\n"}),
+        TerminalCase{{"LineTooLong"}, "i", LINE_130 + "12\n", "", 6407, "\r\n\r\n"},
+        // An error in a read discards what is typed and not yet read, so
+        // that the shell does not take the rest of the line as a command.
+        TerminalCase{{"LineTooLongLeavesNothingForTheShell"}, "i", std::string(132, 'a') + "touch x\n", "", 6407,
+                     "\r\n\r\n"},
+        TerminalCase{{"LineTypedAheadDiscardedAfterAnError"}, "i", "abc\ntouch x\n", "", 6101, "\r\n"},
+        TerminalCase{{"LineTypedAheadKeptAfterANormalEnd"}, "i", "1\ntouch x\n", i(1), 0, "\r\ndone\r\n",
+                     "touch x\n"}),
     caseName);
 
 }  // namespace

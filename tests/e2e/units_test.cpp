@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                             std::filesystem::create_directory(request.directory);
                             request.removeDirectory = true;
                         }},
+        OpenFailureCase{{"ReadOnlyMedium"}, "open 10 * out.txt\n", "F6414: OPEN(out.txt)", "access denied",
+                        [](const TempDir&, Invocation& request) { request.readOnlyDisk = true; }},
         OpenFailureCase{{"TooManyOpenFiles"}, "limitfiles\nopen 10 * out.txt\n", "F6417: OPEN(out.txt)",
                         "too many open files"},
         OpenFailureCase{{"UnwritableDirectory"}, "open 10 * out.txt\n", "F6414: OPEN(out.txt)", "access denied",
@@ -158,6 +160,12 @@ void readOnlyWith(const TempDir& dir, Invocation& request, const std::string& co
     request.unprivileged = true;
 }
 
+std::string recordsOf3(int count) {
+    std::string records;
+    for (int i = 0; i < count; ++i) records += RECORD_3;
+    return records;
+}
+
 std::string hundredRecords() {
     std::string script;
     for (int i = 0; i < 100; ++i) script += "write 10\nint 3\nend\n";  // 1400 bytes: one whole block
@@ -181,7 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The failed block is not written a second time when the unit closes.
         WriteFailureCase{{"FullDiskWhileAStatementWritesABlock"}, hundredRecords() + "write -34000\nchar never\nend\n",
                          "", "F6422: WRITE(out.txt)", "no space left on device", "",
-                         [](const TempDir&, Invocation& request) { request.fullDiskBytes = 16384; }}),
+                         [](const TempDir&, Invocation& request) { request.fullDiskBytes = 16384; }},
+        // A file that reaches the file-size limit is full: its whole blocks stay.
+        WriteFailureCase{{"FileSizeLimitWhileAStatementWritesABlock"},
+                         hundredRecords() + hundredRecords() + "write -34000\nchar never\nend\n", "",
+                         "F6422: WRITE(out.txt)", "no space left on device", recordsOf3(74).substr(0, 1024),
+                         [](const TempDir&, Invocation& request) { request.fileSizeLimit = 1024; }}),
     caseName);
 
 }  // namespace

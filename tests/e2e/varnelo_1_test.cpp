@@ -51,7 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
             SumCase{{"AllSixOnEachLine"}, "1 2 3 9 9 9\n3 2 1 9 9 9\n", SUMS_EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
             SumCase{{"OneValuePerLine"}, "1\n2\n3\n3\n2\n1\n", SUMS_EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
             SumCase{{"SlashLeavesZeros"}, "/\n1 2 3\n", FIRST_LESS, "    .0 <    6.0", "   .0 <    6.0"},
-            SumCase{{"NullValues"}, "1,,2\n,,3\n", SUMS_EQUAL, "   3.0 =    3.0", "  3.0 =    3.0"}),
+            SumCase{{"NullValues"}, "1,,2\n,,3\n", SUMS_EQUAL, "   3.0 =    3.0", "  3.0 =    3.0"},
+            SumCase{{"NullAfterBlankAndComma"}, "1 ,,3\n3 0 1\n", SUMS_EQUAL, "   4.0 =    4.0", "  4.0 =    4.0"},
+            // (b3 + b2) + b1 keeps 1e-30; (b1 + b2) + b3 would lose it.
+            SumCase{{"AddedInTheProgramsOrder"}, "0 0 0\n1e-30 1 -1\n", FIRST_LESS, "    .0 <     .0", "   .0 <     .0"},
+            // 16777217 is no single: a single-precision intermediate would lose the 1.
+            SumCase{{"RoundedOnceFromDouble"}, "1 -16777216 16777216\n1 0 0\n", SUMS_EQUAL, "   1.0 =    1.0",
+                    "  1.0 =    1.0"}),
         ::testing::Values(Input::Pipe, Input::File, Input::Terminal)),
     caseAndInputName);
 

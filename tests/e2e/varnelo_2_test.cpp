@@ -3,7 +3,9 @@
 // pipe, a file and a terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "support/messages.h"
 #include "support/programs.h"
@@ -56,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                           DivisorCase{{"Negative"}, "-27\n", NONE_CONSOLE, ""},
                           DivisorCase{{"SmallestInteger"}, "-2147483648\n", NONE_CONSOLE, ""},
                           DivisorCase{{"SmallestIntegerBased"}, "16#80000000\n", NONE_CONSOLE, ""},
+                          DivisorCase{{"LargestBase"}, "36#R\n", FOUND_CONSOLE, records({3, 9, 27})},
+                          DivisorCase{{"NulEndsTheInteger"}, std::string("27\0\n", 4), FOUND_CONSOLE, records({3, 9, 27})},
                           DivisorCase{{"SecondValueIgnored"}, "27 5\n", FOUND_CONSOLE, records({3, 9, 27})},
                           DivisorCase{{"NullValue"}, ",\n", NONE_CONSOLE, ""},
                           DivisorCase{{"Slash"}, "/\n", NONE_CONSOLE, ""},
@@ -65,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                840, 1008, 1260, 1680, 2520, 5040})},
                           DivisorCase{{"OutOfRange"}, "2147483648\n", FAILED_CONSOLE, "", 6100},
                           DivisorCase{{"Real"}, "12.5\n", FAILED_CONSOLE, "", 6101},
-                          DivisorCase{{"Word"}, "abc\n", FAILED_CONSOLE, "", 6101}),
+                          DivisorCase{{"Word"}, "abc\n", FAILED_CONSOLE, "", 6101},
+                          DivisorCase{{"DigitEqualToItsBase"}, "3#3\n", FAILED_CONSOLE, "", 6101}),
         ::testing::Values(Input::Pipe, Input::File, Input::Terminal)),
     caseAndInputName);
 
@@ -86,6 +91,18 @@ TEST(Divisors, FullNonBlockingStandardOutputDrainedLater) {
     Result result = run(request);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out.size(), 115u);
+    EXPECT_EQ(visible(result.out), visible(FOUND_CONSOLE));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(visible(dir.read("delioci.dat")), visible(records({3, 9, 27})));
+}
+
+// A non-blocking standard input that has nothing yet is waited for.
+TEST(Divisors, NonBlockingStandardInputFedLater) {
+    TempDir dir;
+    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
+    request.inputNonBlockingLate = true;
+    Result result = run(request);
+    EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(visible(result.out), visible(FOUND_CONSOLE));
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(visible(dir.read("delioci.dat")), visible(records({3, 9, 27})));
@@ -143,6 +160,56 @@ TEST(Divisors, FullDiskWhenTheFileIsWrittenAtTheEnd) {
     EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n" + DIVISORS_FOUND));
     EXPECT_EQ(visible(result.err), visible(report("F6422: CLOSE(delioci.dat)", messageOf(6422))));
     EXPECT_EQ(dir.read("delioci.dat"), "");
+}
+
+// An existing file that can be written but not read connects for writing only.
+TEST(Divisors, WriteOnlyExistingFile) {
+    TempDir dir;
+    dir.write("delioci.dat", OLD);
+    std::filesystem::permissions(dir.file("delioci.dat"), std::filesystem::perms::owner_write |
+                                                              std::filesystem::perms::group_write |
+                                                              std::filesystem::perms::others_write);
+    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
+    request.unprivileged = true;
+    Result result = run(request);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(visible(result.out), visible(FOUND_CONSOLE));
+    EXPECT_EQ(result.err, "");
+    std::filesystem::permissions(dir.file("delioci.dat"), std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(visible(dir.read("delioci.dat")), visible(records({3, 9, 27})));
+}
+
+// Divisors of n divisible by three, in ascending order, from its factor pairs.
+std::vector<int> divisorsByThree(int n) {
+    std::vector<int> found;
+    for (int i = 1; i <= n / i; ++i) {
+        if (n % i != 0) continue;
+        found.push_back(i);
+        if (i != n / i) found.push_back(n / i);
+    }
+    std::erase_if(found, [](int d) { return d % 3 != 0; });
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// A file grown to the process's file-size limit fails like a full disk:
+// the report, exit status 1, and the whole blocks written before.
+TEST(Divisors, FileSizeLimitDuringALongSearch) {
+    std::string all;
+    for (int d : divisorsByThree(2095133040)) {
+        std::string digits = std::to_string(d);
+        all += std::string(12 - digits.size(), ' ') + digits + "\r\n";
+    }
+    ASSERT_EQ(all.size(), 1280u * 14u);
+    TempDir dir;
+    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "2095133040\n");
+    request.fileSizeLimit = 8 * 1024;
+    Result result = run(request);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(visible(result.out), visible(FAILED_CONSOLE));
+    EXPECT_EQ(visible(result.err), visible(report("F6422: WRITE(delioci.dat)", messageOf(6422))));
+    EXPECT_EQ(dir.read("delioci.dat"), all.substr(0, 8 * 1024));
 }
 
 TEST(Divisors, ReadOnlyEmptyFile) {

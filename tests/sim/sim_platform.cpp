@@ -228,6 +228,9 @@ long readInput(char* buffer, std::size_t room) {
     return static_cast<long>(n);
 }
 
+// Nothing reads the simulated console after the run.
+void discardTypedInput() {}
+
 WriteFailure writeStream(StdStream stream, const char* bytes, std::size_t count) {
     Reason reason = sim::faultFor(stream == StdStream::ERROR_OUTPUT ? Call::WRITE_ERR : Call::WRITE_OUT);
     sim::NotCounting books;

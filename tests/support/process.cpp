@@ -15,6 +15,7 @@
 #include <pty.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -53,19 +54,25 @@ bool atWindowsConsole(const Invocation& request) {
     return underRunner(request) && windows && *windows;
 }
 
+// Whether the run's directory is a tmpfs of its own.
+bool onOwnDisk(const Invocation& request) { return request.fullDiskBytes > 0 || request.readOnlyDisk; }
+
 // The command that runs the program: directly, or inside a private mount
-// namespace on a small tmpfs that is full before the program starts.
+// namespace on a small tmpfs that holds what the run's directory held and
+// is full, or read-only, before the program starts.
 std::vector<std::string> commandFor(const Invocation& request, const std::string& program) {
     std::vector<std::string> command;
     if (underRunner(request)) command.push_back(runnerFor(request));
     command.push_back(program);
-    if (request.fullDiskBytes <= 0) return command;
-    std::string size = std::to_string(request.fullDiskBytes);
+    if (!onOwnDisk(request)) return command;
+    std::string size = request.fullDiskBytes > 0 ? std::to_string(request.fullDiskBytes) : "1m";
     std::string script =
         "mount -t tmpfs -o size=" + size + " tmpfs .disk || exit 99\n"
-        "for f in *; do [ -e \"$f\" ] && cp -a \"$f\" .disk/; done\n"
-        "cd .disk || exit 99\n"
-        "head -c " + size + " /dev/zero > .fill 2>/dev/null\n"
+        "for f in *; do [ -e \"$f\" ] && cp -a \"$f\" .disk/; done\n";
+    if (request.readOnlyDisk) script += "mount -o remount,ro .disk || exit 99\n";
+    script += "cd .disk || exit 99\n";
+    if (request.fullDiskBytes > 0) script += "head -c " + size + " /dev/zero > .fill 2>/dev/null\n";
+    script +=
         "\"$@\"; status=$?\n"
         "rm -f .fill; cp -a . ../.after/\n"
         "exit $status\n";
@@ -76,7 +83,7 @@ std::vector<std::string> commandFor(const Invocation& request, const std::string
 
 [[noreturn]] void execChild(const Invocation& request, const std::vector<std::string>& command) {
     // As a shell at a terminal would start it, whatever the test runner ignores.
-    for (int sig : {SIGINT, SIGHUP, SIGPIPE, SIGQUIT}) signal(sig, SIG_DFL);
+    for (int sig : {SIGINT, SIGHUP, SIGPIPE, SIGQUIT, SIGXFSZ}) signal(sig, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -95,6 +102,10 @@ std::vector<std::string> commandFor(const Invocation& request, const std::string
         env.push_back(std::string("HOME=") + ownPrefix);
     }
     for (const std::string& extra : request.environment) env.push_back(extra);
+    if (request.fileSizeLimit > 0) {
+        struct rlimit limit = {static_cast<rlim_t>(request.fileSizeLimit), static_cast<rlim_t>(request.fileSizeLimit)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(95);
+    }
     if (request.unprivileged && geteuid() == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(96);
     }
@@ -179,9 +190,18 @@ Result runAtTerminal(const Invocation& request, const std::vector<std::string>& 
         dup2(errPipe[1], 2);
         close(errPipe[0]);
         close(errPipe[1]);
+        if (request.inputKind == Input::ClosedAtTerminal) close(0);
         execChild(request, command);
     }
     close(errPipe[1]);
+    // The next reader holds the terminal before anything is typed, and the
+    // master side stays open for it after the run.
+    int nextReader = -1, keptMaster = -1;
+    if (request.takeWhatIsLeft) {
+        nextReader = open(ptsname(master), O_RDWR | O_NOCTTY);
+        keptMaster = dup(master);
+        if (nextReader < 0 || keptMaster < 0) fail("holding the terminal");
+    }
     writeAll(master, atWindowsConsole(request) ? typedForWindowsConsole(request.input) : request.input);
     bool interrupted = false;
     int status = 0;
@@ -198,6 +218,15 @@ Result runAtTerminal(const Invocation& request, const std::vector<std::string>& 
     });
     result.status = statusOf(status);
     if (atWindowsConsole(request)) result.out = withoutConsoleRendering(result.out, request.input);
+    if (nextReader >= 0) {
+        // Whole lines are pending in canonical mode; a read that would wait finds nothing left.
+        fcntl(nextReader, F_SETFL, fcntl(nextReader, F_GETFL) | O_NONBLOCK);
+        char buffer[4096];
+        for (ssize_t n; (n = read(nextReader, buffer, sizeof buffer)) > 0;)
+            result.leftOnTerminal.append(buffer, static_cast<std::size_t>(n));
+        close(nextReader);
+        close(keptMaster);
+    }
     return result;
 }
 
@@ -216,7 +245,7 @@ std::size_t fillNonBlocking(int fd) {
 // In the child of a redirected run: standard input as the request asks,
 // standard output and standard error the pipes.
 void redirectStreams(const Invocation& request, int inPipe[2], int outPipe[2], int errPipe[2],
-                     const std::string& inputFile) {
+                     const std::string& inputFile, const std::string& outputFile) {
     if (request.inputKind == Input::Pipe) {
         dup2(inPipe[0], 0);
         close(inPipe[0]);
@@ -232,7 +261,13 @@ void redirectStreams(const Invocation& request, int inPipe[2], int outPipe[2], i
     } else {
         close(0);
     }
-    dup2(outPipe[1], 1);
+    if (request.stdoutReadOnly) {
+        int fd = open(outputFile.c_str(), O_RDONLY);
+        dup2(fd, 1);
+        close(fd);
+    } else {
+        dup2(outPipe[1], 1);
+    }
     dup2(errPipe[1], 2);
     if (!request.stdoutReaderGone) close(outPipe[0]);
     close(outPipe[1]);
@@ -251,17 +286,25 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
     int inPipe[2] = {-1, -1};
     std::string inputFile;
     if (request.inputKind == Input::Pipe && pipe(inPipe) != 0) fail("pipe");
+    // Files beside the run's directory, so that the program's directory holds only its own.
+    std::string beside = request.directory + "/../" + std::filesystem::path(request.directory).filename().string();
     if (request.inputKind == Input::File) {
-        inputFile = request.directory + "/../" + std::filesystem::path(request.directory).filename().string() + ".input";
+        inputFile = beside + ".input";
         std::ofstream(inputFile, std::ios::binary) << request.input;
     }
+    std::string outputFile;
+    if (request.stdoutReadOnly) {
+        outputFile = beside + ".output";
+        std::ofstream(outputFile, std::ios::binary) << "some text\n";
+    }
+    if (request.inputNonBlockingLate) fcntl(inPipe[0], F_SETFL, fcntl(inPipe[0], F_GETFL) | O_NONBLOCK);
     if (request.stdoutReaderGone) close(outPipe[0]);
     std::size_t filled = request.stdoutFullNonBlocking ? fillNonBlocking(outPipe[1]) : 0;
 
     pid_t pid = fork();
     if (pid < 0) fail("fork");
     if (pid == 0) {
-        redirectStreams(request, inPipe, outPipe, errPipe, inputFile);
+        redirectStreams(request, inPipe, outPipe, errPipe, inputFile, outputFile);
         execChild(request, command);
     }
     close(outPipe[1]);
@@ -269,6 +312,7 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
     if (request.inputKind == Input::Pipe) {
         close(inPipe[0]);
         signal(SIGPIPE, SIG_IGN);
+        if (request.inputNonBlockingLate) usleep(300000);  // the program meets an empty pipe first
         writeAll(inPipe[1], request.input);
         if (!request.holdInput) close(inPipe[1]);
     }
@@ -286,6 +330,7 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
     result.out.erase(0, std::min(filled, result.out.size()));
     if (request.holdInput) close(inPipe[1]);
     if (!inputFile.empty()) std::filesystem::remove(inputFile);
+    if (!outputFile.empty()) std::filesystem::remove(outputFile);
     return result;
 }
 
@@ -331,14 +376,15 @@ Result run(const Invocation& request) {
         chmod(copied->path().c_str(), 0755);
     }
     std::vector<std::string> command = commandFor(request, program);
-    if (request.fullDiskBytes > 0) {
+    if (onOwnDisk(request)) {
         requirePrivateTmpfs();
         std::filesystem::create_directory(request.directory + "/.disk");
         std::filesystem::create_directory(request.directory + "/.after");
     }
-    if (request.inputKind == Input::Terminal) return runAtTerminal(request, command);
+    if (request.inputKind == Input::Terminal || request.inputKind == Input::ClosedAtTerminal)
+        return runAtTerminal(request, command);
     Result result = runRedirected(request, command);
-    if (request.fullDiskBytes > 0) {
+    if (onOwnDisk(request)) {
         for (const auto& entry : std::filesystem::directory_iterator(request.directory + "/.after"))
             std::filesystem::copy(entry.path(), request.directory,
                                   std::filesystem::copy_options::overwrite_existing |
@@ -376,7 +422,7 @@ void TempDir::makeReadOnly(const std::string& name) const { chmod(file(name).c_s
 bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
 void PrintTo(Input kind, std::ostream* os) {
-    const char* names[] = {"pipe", "file", "terminal", "closed", "unreadable"};
+    const char* names[] = {"pipe", "file", "terminal", "closed", "unreadable", "closed at a terminal"};
     *os << names[static_cast<int>(kind)];
 }
 

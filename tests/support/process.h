@@ -14,6 +14,7 @@ enum class Input {
     Terminal,  // standard input and output share a pseudo-terminal
     Closed,    // standard input is not open
     Unreadable,  // standard input is open for writing only
+    ClosedAtTerminal,  // standard input is not open, standard output is a pseudo-terminal
 };
 
 struct Invocation {
@@ -22,10 +23,14 @@ struct Invocation {
     Input inputKind = Input::Pipe;
     std::string input;
     bool holdInput = false;          // a pipe's writing end stays open until the run ends
+    // Standard input is a non-blocking pipe, and `input` is written to it
+    // only 0.3 s after the program has started.
+    bool inputNonBlockingLate = false;
     std::vector<std::string> environment;  // extra NAME=value entries
     bool closeStdout = false;        // standard output not open
     bool closeStderr = false;        // standard error not open
     bool stdoutReaderGone = false;   // standard output is a pipe nobody reads
+    bool stdoutReadOnly = false;     // standard output is a file opened for reading only
     // Standard output is a non-blocking pipe, already full when the program
     // starts and drained only a while later; `out` holds what came after
     // the filling.
@@ -36,17 +41,28 @@ struct Invocation {
     // bytes, filled up before the program starts; what the program leaves
     // there is copied back into `directory` after it ends.
     long fullDiskBytes = 0;
+    // The run's directory is a fresh tmpfs holding what `directory` held,
+    // mounted read-only before the program starts.
+    bool readOnlyDisk = false;
+    // When above 0: the largest file the run may write, in bytes (its
+    // RLIMIT_FSIZE, set in the child before the program starts).
+    long fileSizeLimit = 0;
     // When not empty: once standard output has received this text, the
     // run is interrupted (Ctrl+C at a terminal, SIGINT otherwise), or at
     // a terminal the terminal goes away (its master side is closed).
     std::string interruptAfter;
     std::string hangUpAfter;
+    // At a terminal: once the run has ended, whatever is still pending on
+    // the terminal is read into Result::leftOnTerminal, as the shell that
+    // started the program would read it.
+    bool takeWhatIsLeft = false;
 };
 
 struct Result {
     std::string out;
     std::string err;
     int status = -1;  // the exit status, or 128 + the signal that ended it
+    std::string leftOnTerminal;  // with takeWhatIsLeft: the typed lines no one read
 };
 
 Result run(const Invocation& request);

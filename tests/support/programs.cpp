@@ -43,7 +43,8 @@ const char* inputName(Input kind) {
     case Input::File: return "File";
     case Input::Terminal: return "Terminal";
     case Input::Closed:
-    case Input::Unreadable: break;
+    case Input::Unreadable:
+    case Input::ClosedAtTerminal: break;
     }
     return "Closed";
 }

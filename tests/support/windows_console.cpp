@@ -28,6 +28,7 @@ std::string withoutConsoleRendering(std::string shown, const std::string& typed)
         std::size_t end = typed.find_first_of("\n\x04", start);
         if (end == std::string::npos) break;
         std::string line = typed.substr(start, end - start);
+        std::erase(line, '\0');  // a typed NUL shows nothing
         std::string echo = (typed[end] == '\x04' ? line + "^Z" : line) + "\r\n";
         std::size_t at = shown.find(echo, from);
         if (at != std::string::npos) {

@@ -66,6 +66,9 @@ std::string_view headingOf(StatementKind kind) {
     report.add(message);
     report.add(CRLF);
     report.write();
+    // What was typed after the failed read is not left at the terminal for
+    // the shell that started the program to take as a command.
+    if (kind == STATEMENT_READ) os::discardTypedInput();
 
     // An error while the run is already ending abandons the rest of the
     // ending. The run failed, so the exit status says so.

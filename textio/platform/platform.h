@@ -34,8 +34,9 @@ using TrapHandler = void (*)(FpCondition);
 // Takes the standard streams as they are and sets the floating-point
 // environment: 53-bit significand, round to nearest, traps on invalid,
 // divide by zero and overflow, each delivered to `handler` at the faulting
-// operation. A write to a pipe whose reader has gone fails as a write
-// instead of ending the process. Writes nothing.
+// operation. A write to a pipe whose reader has gone, and a write beyond
+// the process's file-size limit, fail as writes instead of ending the
+// process. Writes nothing.
 //
 // A processor that cannot trap (the unmasking fails: most 64-bit ARM
 // cores, every RISC-V one) keeps all three masked; the conditions are then
@@ -64,8 +65,14 @@ bool isCharacterDevice(StdStream stream);
 // block is waited for. A character device delivers one typed line.
 long readInput(char* buffer, std::size_t room);
 
+// When standard input is a terminal or console: throws away what has been
+// typed and not yet read, so that it is not left for the next reader of
+// the terminal. Otherwise nothing.
+void discardTypedInput();
+
 // Raw writes: every byte, in order, or a failure with its reason. A
-// stream or file that would block is waited for; nothing is dropped.
+// stream or file that would block is waited for; nothing is dropped. A
+// file that would grow beyond the size the process may write is full.
 WriteFailure writeStream(StdStream stream, const char* bytes, std::size_t count);
 WriteFailure writeFile(FileHandle file, const char* bytes, std::size_t count);
 

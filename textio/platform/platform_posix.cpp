@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/floating_point_posix.h"
@@ -61,6 +62,7 @@ void takeStandardStreams() {
 WriteFailure writeFailureOf(int error) {
     switch (error) {
     case ENOSPC:
+    case EFBIG:  // beyond the file-size limit
 #ifdef EDQUOT
     case EDQUOT:
 #endif
@@ -124,6 +126,7 @@ OpenFailure openFailureOf(int error) {
 void startProcess(TrapHandler handler) {
     takeStandardStreams();
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
 
     trapHandler = handler;
     struct sigaction action = {};
@@ -149,6 +152,10 @@ long readInput(char* buffer, std::size_t room) {
         }
         return -1;
     }
+}
+
+void discardTypedInput() {
+    if (streamIsDevice[0] && !streamMissing[0]) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 WriteFailure writeStream(StdStream stream, const char* bytes, std::size_t count) {

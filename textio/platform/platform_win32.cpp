@@ -160,6 +160,11 @@ long readInput(char* buffer, std::size_t room) {
     return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
 }
 
+void discardTypedInput() {
+    HANDLE input = streams[0];
+    if (streamIsDevice[0] && input != nullptr && input != INVALID_HANDLE_VALUE) FlushConsoleInputBuffer(input);
+}
+
 WriteFailure writeStream(StdStream stream, const char* bytes, std::size_t count) {
     return writeAll(streams[static_cast<int>(stream)], bytes, count);
 }

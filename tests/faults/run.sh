@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Looks for holes in the tests: applies each one-line fault of a list to a
+# scratch copy of the sources, rebuilds, runs the suite and names the
+# faults that no test noticed. A tool for finding holes, run by hand; not
+# part of CI.
+#   tests/faults/run.sh [fault list, default tests/faults/faults.txt] [scratch dir]
+#
+# A fault list is a series of blocks separated by blank lines; # starts a
+# comment line:
+#   file:   path of the source, from the top of the tree (a block without
+#           one changes the file of the block before)
+#   after:  optional; the change is looked for from the first line holding this text
+#   change: the text to change, on one line
+#   to:     what it becomes (may be empty)
+# The first line at or after `after` that holds `change` gets its first
+# occurrence replaced. A fault whose text is not found, or that does not
+# build, is said so and counts as no finding.
+set -uo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+list=$(realpath "${1:-$top/tests/faults/faults.txt}")
+scratch=${2:-$top/build/faults}
+source_copy=$scratch/src
+build=$scratch/build
+log=$scratch/log
+jobs=$(nproc)
+
+mkdir -p "$scratch" "$log"
+rm -rf "$source_copy"
+mkdir -p "$source_copy"
+# The committed tree plus what is not committed yet, without build output.
+(cd "$top" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$source_copy")
+
+cmake -S "$source_copy" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$log/configure" 2>&1 ||
+    { echo "configure failed: $log/configure" >&2; exit 1; }
+cmake --build "$build" >"$log/build" 2>&1 || { echo "the unchanged tree does not build: $log/build" >&2; exit 1; }
+(cd "$build" && ctest -j"$jobs" >"$log/unchanged" 2>&1) ||
+    { echo "the unchanged tree fails its tests: $log/unchanged" >&2; exit 1; }
+
+# Applies one fault to the file; fails when its text is not found.
+apply() {
+    local file=$1 after=$2 change=$3 to=$4
+    # Through the environment, so that awk takes every backslash as it is.
+    AFTER=$after CHANGE=$change TO=$to awk '
+        BEGIN { after = ENVIRON["AFTER"]; change = ENVIRON["CHANGE"]; to = ENVIRON["TO"]
+                armed = (after == ""); done = 0 }
+        {
+            if (!armed && index($0, after) > 0) armed = 1
+            if (armed && !done) {
+                at = index($0, change)
+                if (at > 0) {
+                    $0 = substr($0, 1, at - 1) to substr($0, at + length(change))
+                    done = 1
+                }
+            }
+            print
+        }
+        END { exit done ? 0 : 1 }' "$file" >"$file.faulty" && mv "$file.faulty" "$file"
+}
+
+survivors=()
+try() {
+    local file=$1 after=$2 change=$3 to=$4
+    local name="$file: '$change' -> '$to'"
+    local target=$source_copy/$file
+    cp "$target" "$target.original"
+    if ! apply "$target" "$after" "$change" "$to"; then
+        rm -f "$target.faulty"
+        echo "not found   $name"
+    elif ! cmake --build "$build" >"$log/fault-build" 2>&1; then
+        echo "no build    $name"
+    elif (cd "$build" && timeout 900 ctest -j"$jobs" --stop-on-failure >"$log/fault-test" 2>&1); then
+        echo "SURVIVED    $name"
+        survivors+=("$name")
+    else
+        echo "caught      $name"
+    fi
+    mv "$target.original" "$target"
+    touch "$target"  # the next build takes the original again
+}
+
+file='' after='' change='' to='' have_change=0
+flush() {
+    if [ "$have_change" = 1 ]; then try "$file" "$after" "$change" "$to"; fi
+    after='' change='' to='' have_change=0
+}
+while IFS= read -r line || [ -n "$line" ]; do
+    case "$line" in
+        '#'*) ;;
+        '') flush ;;
+        file:*) file=${line#file:}; file=${file# } ;;
+        after:*) after=${line#after:}; after=${after# } ;;
+        change:*) change=${line#change:}; change=${change# }; have_change=1 ;;
+        to:*) to=${line#to:}; to=${to# } ;;
+        *) echo "not understood: $line" >&2 ;;
+    esac
+done <"$list"
+flush
+cmake --build "$build" >/dev/null 2>&1
+
+echo
+if [ ${#survivors[@]} -eq 0 ]; then
+    echo "Every fault was noticed."
+else
+    echo "Not noticed by any test:"
+    printf '  %s\n' "${survivors[@]}"
+fi
