@@ -2,6 +2,7 @@
 // the bytes a run leaves on standard output and in the file.
 #include <gtest/gtest.h>
 
+#include "support/messages.h"
 #include "support/programs.h"
 
 using namespace support;
@@ -141,6 +142,14 @@ TEST(OutputStatement, InvalidUnitIsReportedWithoutHeading) {
         EXPECT_EQ(visible(r.err), visible("\r\nrun-time error F6314\r\n- invalid unit number\r\n")) << unit;
         EXPECT_EQ(r.out, "") << unit;
     }
+}
+
+TEST(OutputStatement, RealItemHasNoListDirectedForm) {
+    TempDir dir;
+    Result r = run(driverRun(dir, "open 10 * out.txt\nwrite 10\nint 3\nreal 1\nend\n"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(visible(r.err), visible(report("F6206: WRITE(out.txt)", messageOf(6206))));
+    EXPECT_EQ(dir.read("out.txt"), "");
 }
 
 TEST(OutputStatement, UnitsAtTheEndsOfTheRange) {

@@ -221,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalCase{{"EndOfInputAtTheFirstRead"}, "i", "\x04", "", 6501, "\r\n\r\n"},
         TerminalCase{{"LongestLine"}, "i", LINE_130 + "1\n", i(1), 0, "\r\ndone\r\n"},
         TerminalCase{{"LineTooLong"}, "i", LINE_130 + "12\n", "", 6407, "\r\n\r\n"},
+        // Only a read that fills the whole buffer without a line end is too long.
+        TerminalCase{{"LineOf131EndedByCtrlD"}, "i", LINE_130 + "1\x04", i(1), 0, "\r\ndone\r\n"},
         // An error in a read discards what is typed and not yet read, so
         // that the shell does not take the rest of the line as a command.
         TerminalCase{{"LineTooLongLeavesNothingForTheShell"}, "i", std::string(132, 'a') + "touch x\n", "", 6407,

@@ -108,6 +108,17 @@ TEST(Divisors, NonBlockingStandardInputFedLater) {
     EXPECT_EQ(visible(dir.read("delioci.dat")), visible(records({3, 9, 27})));
 }
 
+// A line that reaches a pipe in two writes is read whole.
+TEST(Divisors, PipeInputInTwoWrites) {
+    TempDir dir;
+    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
+    request.inputSplitAt = 1;
+    Result result = run(request);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(visible(result.out), visible(FOUND_CONSOLE));
+    EXPECT_EQ(visible(dir.read("delioci.dat")), visible(records({3, 9, 27})));
+}
+
 TEST(Divisors, EmptyInput) {
     // Redirected, the open prompt line is ended at the end of the run; at
     // a terminal the statement's start ended it, and the failed statement

@@ -33,7 +33,7 @@ mkdir -p "$source_copy"
 cmake -S "$source_copy" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$log/configure" 2>&1 ||
     { echo "configure failed: $log/configure" >&2; exit 1; }
 cmake --build "$build" >"$log/build" 2>&1 || { echo "the unchanged tree does not build: $log/build" >&2; exit 1; }
-(cd "$build" && ctest -j"$jobs" >"$log/unchanged" 2>&1) ||
+(cd "$build" && ctest -j"$jobs" >"$log/unchanged" 2>&1 </dev/null) ||
     { echo "the unchanged tree fails its tests: $log/unchanged" >&2; exit 1; }
 
 # Applies one fault to the file; fails when its text is not found.
@@ -68,7 +68,9 @@ try() {
         echo "not found   $name"
     elif ! cmake --build "$build" >"$log/fault-build" 2>&1; then
         echo "no build    $name"
-    elif (cd "$build" && timeout 900 ctest -j"$jobs" --stop-on-failure >"$log/fault-test" 2>&1); then
+    # The suite takes seconds; a fault that leaves a program waiting at a
+    # terminal for input that never comes is caught by the time limit.
+    elif (cd "$build" && timeout 120 ctest -j"$jobs" --stop-on-failure >"$log/fault-test" 2>&1); then
         echo "SURVIVED    $name"
         survivors+=("$name")
     else
@@ -83,7 +85,9 @@ flush() {
     if [ "$have_change" = 1 ]; then try "$file" "$after" "$change" "$to"; fi
     after='' change='' to='' have_change=0
 }
-while IFS= read -r line || [ -n "$line" ]; do
+# The list is read on its own descriptor: the builds and the tests get no
+# standard input, so that nothing they start can eat lines of it.
+while IFS= read -r -u 3 line || [ -n "$line" ]; do
     case "$line" in
         '#'*) ;;
         '') flush ;;
@@ -93,7 +97,7 @@ while IFS= read -r line || [ -n "$line" ]; do
         to:*) to=${line#to:}; to=${to# } ;;
         *) echo "not understood: $line" >&2 ;;
     esac
-done <"$list"
+done 3<"$list" </dev/null
 flush
 cmake --build "$build" >/dev/null 2>&1
 

@@ -313,7 +313,10 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
         close(inPipe[0]);
         signal(SIGPIPE, SIG_IGN);
         if (request.inputNonBlockingLate) usleep(300000);  // the program meets an empty pipe first
-        writeAll(inPipe[1], request.input);
+        std::size_t first = std::min(request.inputSplitAt, request.input.size());
+        writeAll(inPipe[1], request.input.substr(0, first));
+        if (first > 0) usleep(100000);  // the program reads the first part alone
+        writeAll(inPipe[1], request.input.substr(first));
         if (!request.holdInput) close(inPipe[1]);
     }
     if (filled > 0) usleep(300000);  // the program meets the full pipe before anything is read

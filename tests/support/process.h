@@ -26,6 +26,9 @@ struct Invocation {
     // Standard input is a non-blocking pipe, and `input` is written to it
     // only 0.3 s after the program has started.
     bool inputNonBlockingLate = false;
+    // When above 0: a pipe's input comes in two writes, this many bytes
+    // first and the rest 0.1 s later.
+    std::size_t inputSplitAt = 0;
     std::vector<std::string> environment;  // extra NAME=value entries
     bool closeStdout = false;        // standard output not open
     bool closeStderr = false;        // standard error not open
