@@ -159,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{{"MissingWidth"}, "(F.1)", "real 1\n", "", 6980},
         WalkCase{{"NoParenthesis"}, "F6.1", "real 1\n", "", 6981},
         WalkCase{{"NumberBeforeLiteral"}, "(2'a')", "", "", 6983},
+        WalkCase{{"NumberBeforeClosingParenthesis"}, "(A,2)", "char a\n", "", 6983},
         WalkCase{{"TooDeep"}, "(" + std::string(17, '(') + "A" + std::string(17, ')') + ")", "char a\n", "", 6986},
         WalkCase{{"SixteenDeep"}, "(" + std::string(16, '(') + "A" + std::string(16, ')') + ")", "char a\n", "a\r\n"},
         WalkCase{{"WidthWithoutPoint"}, "(F6)", "real 1\n", "", 6987},
@@ -184,5 +185,21 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{{"BlanksTooManyToHold"}, "(2147483647X,A)", "char a\n", "", 6700},
         WalkCase{{"TextAfterTheFormatIgnored"}, "(A) junk (", "char a\n", "a\r\n"}),
     caseName);
+
+// A record of 16 MiB can be held; one more character cannot.
+TEST(FormatWalk, LongestRecordThatCanBeHeld) {
+    TempDir dir;
+    Result r = runToFile(dir, "format 10 (16777215X,A)\nchar a\nend\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string written = dir.read("out.txt");
+    EXPECT_EQ(written.size(), 16777216u + 2u);
+    EXPECT_EQ(written.find_first_not_of(' '), 16777215u);
+    EXPECT_EQ(visible(written.substr(16777215)), "a\\r\\n");
+
+    TempDir other;
+    r = runToFile(other, "format 10 (16777216X,A)\nchar a\nend\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(visible(r.err), visible(report("F6700: WRITE(out.txt)", messageOf(6700))));
+}
 
 }  // namespace
