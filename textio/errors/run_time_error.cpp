@@ -68,7 +68,7 @@ std::string_view headingOf(StatementKind kind) {
     report.write();
     // What was typed after the failed read is not left at the terminal for
     // the shell that started the program to take as a command.
-    if (kind == STATEMENT_READ) os::discardTypedInput();
+    if (kind == StatementKind::STATEMENT_READ) platform::discardTypedInput();
 
     // An error while the run is already ending abandons the rest of the
     // ending. The run failed, so the exit status says so.
