@@ -56,8 +56,7 @@ double median(std::vector<double> values) {
 
 // Prints the medians and how many times the second program's median the
 // first one's is (`costRatio`) or the other way round.
-void compare(const char* what, const char* fast, const char* slow, const std::string& input, int runs,
-             bool costRatio) {
+void compare(const char* what, const char* fast, const char* slow, const std::string& input, int runs, bool costRatio) {
     std::vector<double> fastTimes, slowTimes;
     for (int k = 0; k < runs; ++k) {
         fastTimes.push_back(runOnce(fast, input));

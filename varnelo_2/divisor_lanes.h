@@ -145,7 +145,8 @@ template <typename V>
     V v = lanes;
     [&]<int... DISTANCE>(std::integer_sequence<int, DISTANCE...>) {
         (orLanesAcross<V, (WIDTH<V> >> (DISTANCE + 1))>(v, std::make_index_sequence<WIDTH<V>>{}), ...);
-    }(std::make_integer_sequence<int, std::countr_zero(unsigned{WIDTH<V>})>{});
+    }
+    (std::make_integer_sequence<int, std::countr_zero(unsigned{WIDTH<V>})>{});
     return v[0] < 0;
 }
 

@@ -38,9 +38,7 @@ constexpr int X86_VECTORS = 4;
 constexpr int X86_VECTORS = 2;
 #endif
 
-[[gnu::noinline]] void searchSse2(std::int32_t n, DivisorFound found) {
-    laneSearch<Lanes4, X86_VECTORS>(n, found);
-}
+[[gnu::noinline]] void searchSse2(std::int32_t n, DivisorFound found) { laneSearch<Lanes4, X86_VECTORS>(n, found); }
 
 // Compiled for AVX2 here, with everything it takes in, so that no AVX2
 // code reaches the baseline kernels.
@@ -106,8 +104,8 @@ bool divisorKernelAvailable(DivisorKernel kernel) {
 DivisorKernel bestDivisorKernel() {
     static const DivisorKernel best = [] {
         // Fastest first.
-        for (DivisorKernel kernel : {DivisorKernel::AVX2, DivisorKernel::SSE2, DivisorKernel::NEON,
-                                     DivisorKernel::VX, DivisorKernel::GENERAL})
+        for (DivisorKernel kernel :
+             {DivisorKernel::AVX2, DivisorKernel::SSE2, DivisorKernel::NEON, DivisorKernel::VX, DivisorKernel::GENERAL})
             if (divisorKernelAvailable(kernel)) return kernel;
         return DivisorKernel::SCALAR;
     }();

@@ -33,8 +33,7 @@ int programMain() {
     if (candidates > 0) searchDivisors(n, writeDivisor);
 
     beginWrite(UNIT_CONSOLE_OUT);
-    if (count == 0)
-        putCharacter("broj nema delioce deljive sa tri", 32);
+    if (count == 0) putCharacter("broj nema delioce deljive sa tri", 32);
     else
         putCharacter("svi delioci deljivi sa 3 su u fajlu \"delioci.dat\"", 49);
     endWrite();

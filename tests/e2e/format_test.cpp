@@ -29,22 +29,44 @@ struct FieldCase {
     std::string field;
 };
 
-
 TEST(FEditing, Table) {
     const FieldCase cases[] = {
-        {"0", "F6.1", "    .0"},         {"-0", "F6.1", "    .0"},       {"0.04", "F6.1", "    .0"},
-        {"-0.04", "F6.1", "    .0"},     {"0.001", "F6.1", "    .0"},     {"-0.001", "F6.1", "    .0"},
-        {"0.05", "F6.1", "    .1"},      {"-0.05", "F6.1", "   -.1"},     {"0.25", "F6.1", "    .3"},
-        {"-0.25", "F6.1", "   -.3"},     {"0.5", "F6.1", "    .5"},      {"1.25", "F6.1", "   1.3"},
-        {"2.5", "F6.1", "   2.5"},       {"6", "F6.1", "   6.0"},       {"12.34", "F6.1", "  12.3"},
-        {"-12.34", "F6.1", " -12.3"},    {"99.95", "F6.1", "  99.9"},     {"999.94", "F6.1", " 999.9"},
-        {"999.95", "F6.1", "1000.0"},    {"1000", "F6.1", "1000.0"},      {"9999.9", "F6.1", "9999.9"},
-        {"9999.95", "F6.1", "******"},   {"-999.9", "F6.1", "-999.9"},    {"-999.95", "F6.1", "******"},
-        {"-1000", "F6.1", "******"},     {"123456.7", "F6.1", "******"},  {"1e30", "F6.1", "******"},
-        {"1e-40", "F6.1", "    .0"},     {"1234567.875", "F12.1", "   1234568.0"},
-        {"0.1", "F15.10", "    .1000000000"},                             {"0.3", "F5.0", "   0."},
-        {"0.5", "F5.0", "   1."},        {"0.7", "F5.0", "   1."},        {"-0.05", "F6.3", " -.050"},
-        {"0.001", "F5.0", "   0."},      {"3.4028235e38", "F45.1", "    340282300000000000000000000000000000000.0"},
+        {"0", "F6.1", "    .0"},
+        {"-0", "F6.1", "    .0"},
+        {"0.04", "F6.1", "    .0"},
+        {"-0.04", "F6.1", "    .0"},
+        {"0.001", "F6.1", "    .0"},
+        {"-0.001", "F6.1", "    .0"},
+        {"0.05", "F6.1", "    .1"},
+        {"-0.05", "F6.1", "   -.1"},
+        {"0.25", "F6.1", "    .3"},
+        {"-0.25", "F6.1", "   -.3"},
+        {"0.5", "F6.1", "    .5"},
+        {"1.25", "F6.1", "   1.3"},
+        {"2.5", "F6.1", "   2.5"},
+        {"6", "F6.1", "   6.0"},
+        {"12.34", "F6.1", "  12.3"},
+        {"-12.34", "F6.1", " -12.3"},
+        {"99.95", "F6.1", "  99.9"},
+        {"999.94", "F6.1", " 999.9"},
+        {"999.95", "F6.1", "1000.0"},
+        {"1000", "F6.1", "1000.0"},
+        {"9999.9", "F6.1", "9999.9"},
+        {"9999.95", "F6.1", "******"},
+        {"-999.9", "F6.1", "-999.9"},
+        {"-999.95", "F6.1", "******"},
+        {"-1000", "F6.1", "******"},
+        {"123456.7", "F6.1", "******"},
+        {"1e30", "F6.1", "******"},
+        {"1e-40", "F6.1", "    .0"},
+        {"1234567.875", "F12.1", "   1234568.0"},
+        {"0.1", "F15.10", "    .1000000000"},
+        {"0.3", "F5.0", "   0."},
+        {"0.5", "F5.0", "   1."},
+        {"0.7", "F5.0", "   1."},
+        {"-0.05", "F6.3", " -.050"},
+        {"0.001", "F5.0", "   0."},
+        {"3.4028235e38", "F45.1", "    340282300000000000000000000000000000000.0"},
     };
     TempDir dir;
     std::string statements, expected;
@@ -59,9 +81,10 @@ TEST(FEditing, Table) {
 
 TEST(FEditing, InfinitiesAndNans) {
     TempDir dir;
-    Result r = runToFile(dir,
-                         "format 10 (F6.1,F3.1,F8.2)\nrealbits 7f800000\nrealbits ff800000\nrealbits 7f800000\nend\n"
-                         "format 10 (F7.1,1X,F7.1,1X,F6.1)\nrealbits 7fc00000\nrealbits 7f800001\nrealbits ffc00000\nend\n");
+    Result r =
+        runToFile(dir,
+                  "format 10 (F6.1,F3.1,F8.2)\nrealbits 7f800000\nrealbits ff800000\nrealbits 7f800000\nend\n"
+                  "format 10 (F7.1,1X,F7.1,1X,F6.1)\nrealbits 7fc00000\nrealbits 7f800001\nrealbits ffc00000\nend\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("out.txt"), "1#INF.1#I1#INF...\r\n1#QNAN. 1#SNAN. 1#IND.\r\n");
 }
@@ -84,7 +107,9 @@ TEST(FEditing, AgreesWithExactDecimalsOnManyValues) {
         if ((bits & 0x7f800000) != 0x7f800000) values.push_back(bits);
     }
 
-    struct Descriptor { int w, d; };
+    struct Descriptor {
+        int w, d;
+    };
     const Descriptor descriptors[] = {{6, 1}, {12, 3}, {9, 0}, {20, 7}};
     TempDir dir;
     std::string statements = "format 10 (F6.1,1X,F12.3,1X,F9.0,1X,F20.7)\n";
@@ -92,7 +117,8 @@ TEST(FEditing, AgreesWithExactDecimalsOnManyValues) {
     char hex[16];
     for (std::uint32_t bits : values) {
         std::snprintf(hex, sizeof hex, "%08x", bits);
-        statements += std::string("realbits ") + hex + "\nrealbits " + hex + "\nrealbits " + hex + "\nrealbits " + hex + "\n";
+        statements +=
+            std::string("realbits ") + hex + "\nrealbits " + hex + "\nrealbits " + hex + "\nrealbits " + hex + "\n";
         float value = std::bit_cast<float>(bits);
         for (const Descriptor& f : descriptors) expected += exactField(value, f.w, f.d) + (f.w == 20 ? "\r\n" : " ");
     }
@@ -126,8 +152,7 @@ TEST_P(FormatWalk, WritesOrFails) {
     Result r = runToFile(dir, "format 10 " + c.format + "\n" + c.items + "end\n");
     EXPECT_EQ(r.status, c.error ? 1 : 0);
     EXPECT_EQ(visible(dir.read("out.txt")), visible(c.records));
-    std::string report_ =
-        c.error ? report("F" + std::to_string(c.error) + ": WRITE(out.txt)", messageOf(c.error)) : "";
+    std::string report_ = c.error ? report("F" + std::to_string(c.error) + ": WRITE(out.txt)", messageOf(c.error)) : "";
     EXPECT_EQ(visible(r.err), visible(report_));
 }
 
@@ -146,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{{"AWidths"}, "(A3,'|',A5,'|',A)", "char abcdef\nchar ab\nchar xyz\n", "abc|   ab|xyz\r\n"},
         WalkCase{{"RealAndIntegerUnderA"}, "(A,A2)", "realbits 41424344\nint 1701209960\n", "DCBAhg\r\n"},
         WalkCase{{"RevertsToTheFirstEntry"}, "('<',F4.1)", "real 1\nreal 2\nreal 3\n", "< 1.0\r\n< 2.0\r\n< 3.0\r\n"},
-        WalkCase{{"RevertsToTheLastOuterGroup"}, "('h',(A,'-'),2(A))", "char a\nchar b\nchar c\nchar d\nchar e\n",
+        WalkCase{{"RevertsToTheLastOuterGroup"},
+                 "('h',(A,'-'),2(A))",
+                 "char a\nchar b\nchar c\nchar d\nchar e\n",
                  "ha-bc\r\nde\r\n"},
         WalkCase{{"GroupRepeats"}, "(2('[',A,']'))", "char a\nchar b\n", "[a][b]\r\n"},
         WalkCase{{"RepeatedDescriptor"}, "(3F4.1)", "real 1\nreal 2\nreal 3\nreal 4\n", " 1.0 2.0 3.0\r\n 4.0\r\n"},

@@ -38,27 +38,28 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{{"Zero"}, "int 0\n", blanks(11) + "0\r\n"},
         LayoutCase{{"Largest"}, "int 2147483647\n", blanks(2) + "2147483647\r\n"},
         LayoutCase{{"Smallest"}, "int -2147483648\n", " -2147483648\r\n"},
-        LayoutCase{{"IntegersShareARecord"}, "int 3\nint 27\nint -6\n",
+        LayoutCase{{"IntegersShareARecord"},
+                   "int 3\nint 27\nint -6\n",
                    blanks(11) + "3" + blanks(10) + "27" + blanks(10) + "-6\r\n"},
         LayoutCase{{"NoSeparatorAfterCharacter"}, "char ab\nint 5\n", " ab" + blanks(10) + "5\r\n"},
-        LayoutCase{{"CharacterClearsSeparator"}, "int 5\nchar ab\nint 7\n",
-                   blanks(11) + "5ab" + blanks(10) + "7\r\n"},
-        LayoutCase{{"SeventhIntegerStartsARecord"}, "int 1\nint 1\nint 1\nint 1\nint 1\nint 1\nint 1\n",
+        LayoutCase{{"CharacterClearsSeparator"}, "int 5\nchar ab\nint 7\n", blanks(11) + "5ab" + blanks(10) + "7\r\n"},
+        LayoutCase{{"SeventhIntegerStartsARecord"},
+                   "int 1\nint 1\nint 1\nint 1\nint 1\nint 1\nint 1\n",
                    blanks(11) + "1" + (blanks(11) + "1") + (blanks(11) + "1") + (blanks(11) + "1") +
                        (blanks(11) + "1") + (blanks(11) + "1") + "\r\n" + blanks(11) + "1\r\n"},
         LayoutCase{{"Character78"}, "fill 78 a\n", " " + std::string(78, 'a') + "\r\n"},
         LayoutCase{{"Character79"}, "fill 79 a\n", " " + std::string(79, 'a') + "\r\n \r\n"},
         LayoutCase{{"Character80"}, "fill 80 a\n", " " + std::string(79, 'a') + "\r\n a\r\n"},
-        LayoutCase{{"Character150"}, "fill 150 a\n",
-                   " " + std::string(79, 'a') + "\r\n " + std::string(71, 'a') + "\r\n"},
-        LayoutCase{{"IntegerAfterLongCharacter"}, "fill 75 x\nint -2147483648\n",
-                   " " + x75 + "\r\n-2147483648\r\n"},
+        LayoutCase{
+            {"Character150"}, "fill 150 a\n", " " + std::string(79, 'a') + "\r\n " + std::string(71, 'a') + "\r\n"},
+        LayoutCase{{"IntegerAfterLongCharacter"}, "fill 75 x\nint -2147483648\n", " " + x75 + "\r\n-2147483648\r\n"},
         // An integer stays on the record only when fewer columns than what is left.
-        LayoutCase{{"IntegerWithAColumnToSpare"}, "fill 67 x\nint 5\n", " " + std::string(67, 'x') + blanks(10) + "5\r\n"},
-        LayoutCase{{"IntegerAsWideAsWhatIsLeft"}, "fill 68 x\nint 5\n",
+        LayoutCase{
+            {"IntegerWithAColumnToSpare"}, "fill 67 x\nint 5\n", " " + std::string(67, 'x') + blanks(10) + "5\r\n"},
+        LayoutCase{{"IntegerAsWideAsWhatIsLeft"},
+                   "fill 68 x\nint 5\n",
                    " " + std::string(68, 'x') + "\r\n" + blanks(10) + "5\r\n"},
-        LayoutCase{{"EmptyCharacter"}, "char \n", " \r\n"},
-        LayoutCase{{"NegativeLength"}, "charn -5 abc\n", " \r\n"},
+        LayoutCase{{"EmptyCharacter"}, "char \n", " \r\n"}, LayoutCase{{"NegativeLength"}, "charn -5 abc\n", " \r\n"},
         LayoutCase{{"NoItems"}, "", " \r\n"},
         LayoutCase{{"BytesUnchanged"}, "char a\\nb\\rc\\x00\\xff\n", std::string(" a\nb\rc\0\xff\r\n", 10)}),
     caseName);
@@ -87,20 +88,18 @@ TEST_P(ConsoleAdvance, StandardOutputReceives) {
     EXPECT_EQ(visible(r.out), visible(GetParam().console));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ConsoleAdvance,
-    ::testing::Values(
-        AdvanceCase{{"BlankFirst"}, " a", "a\r\n"},
-        AdvanceCase{{"BlankAfterRecord"}, " a| b", "a\r\nb\r\n"},
-        AdvanceCase{{"ZeroFirst"}, "0a", "\r\na\r\n"},
-        AdvanceCase{{"ZeroAfterRecord"}, " a|0b", "a\r\n\r\nb\r\n"},
-        AdvanceCase{{"OneFirst"}, "1a", "\r\n\f\r \ra\r\n"},
-        AdvanceCase{{"OneAfterRecord"}, " a|1b", "a\r\n\f\r \rb\r\n"},
-        AdvanceCase{{"PlusFirst"}, "+a", "\ra\r\n"},
-        AdvanceCase{{"PlusAfterRecord"}, " a|+b", "a\rb\r\n"},
-        AdvanceCase{{"OtherCharacter"}, "xa|-b", "a\r\nb\r\n"},
-        AdvanceCase{{"EmptyRecord"}, " a|", "a\r\n\r\n"}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, ConsoleAdvance,
+                         ::testing::Values(AdvanceCase{{"BlankFirst"}, " a", "a\r\n"},
+                                           AdvanceCase{{"BlankAfterRecord"}, " a| b", "a\r\nb\r\n"},
+                                           AdvanceCase{{"ZeroFirst"}, "0a", "\r\na\r\n"},
+                                           AdvanceCase{{"ZeroAfterRecord"}, " a|0b", "a\r\n\r\nb\r\n"},
+                                           AdvanceCase{{"OneFirst"}, "1a", "\r\n\f\r \ra\r\n"},
+                                           AdvanceCase{{"OneAfterRecord"}, " a|1b", "a\r\n\f\r \rb\r\n"},
+                                           AdvanceCase{{"PlusFirst"}, "+a", "\ra\r\n"},
+                                           AdvanceCase{{"PlusAfterRecord"}, " a|+b", "a\rb\r\n"},
+                                           AdvanceCase{{"OtherCharacter"}, "xa|-b", "a\r\nb\r\n"},
+                                           AdvanceCase{{"EmptyRecord"}, " a|", "a\r\n\r\n"}),
+                         caseName);
 
 TEST(ConsoleOutput, ListDirectedRecordShowsItsTextOnALineOfItsOwn) {
     TempDir dir;

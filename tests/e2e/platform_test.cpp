@@ -12,7 +12,6 @@ using namespace support;
 
 namespace {
 
-
 TEST(Interrupt, CtrlCWhileWaitingAtATerminal) {
     TempDir dir;
     Invocation request = programRun(VARNELO_2, dir, Input::Terminal, "");

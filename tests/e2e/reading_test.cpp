@@ -58,15 +58,13 @@ const std::string R123 = r(1) + r(2) + r(3);
 INSTANTIATE_TEST_SUITE_P(
     Values, Reading,
     ::testing::Values(
-        ReadCase{{"OneLine"}, "rrr", "1 2 3\n", R123},
-        ReadCase{{"OneValuePerLine"}, "rrr", "1\n2\n3\n", R123},
+        ReadCase{{"OneLine"}, "rrr", "1 2 3\n", R123}, ReadCase{{"OneValuePerLine"}, "rrr", "1\n2\n3\n", R123},
         ReadCase{{"WaitsForTheNextLine"}, "rrr", "1 2\n3\n", R123},
         ReadCase{{"EmptyAndBlankLinesPassedOver"}, "rrr", "\n \t \n1\n\n2 3\n", R123},
         ReadCase{{"CrLfLines"}, "rrr", "1\r\n2\r\n3\r\n", R123},
         ReadCase{{"NullBetweenCommas"}, "rrr", "1,,3\n", r(1) + NUL_R + r(3)},
         ReadCase{{"LeadingComma"}, "rrr", ",2,3\n", NUL_R + r(2) + r(3)},
-        ReadCase{{"BlanksAroundCommas"}, "rrr", "1 , 2 ,3\n", R123},
-        ReadCase{{"Tabs"}, "rrr", "1\t2\t3\n", R123},
+        ReadCase{{"BlanksAroundCommas"}, "rrr", "1 , 2 ,3\n", R123}, ReadCase{{"Tabs"}, "rrr", "1\t2\t3\n", R123},
         ReadCase{{"CommaAtLineEndAddsNoNull"}, "rrr", "1,\n2 3\n", R123},
         ReadCase{{"CommaAfterCommaAtLineEnd"}, "rrr", "1,\n,3\n", r(1) + NUL_R + r(3)},
         ReadCase{{"RepeatAll"}, "rrr", "3*7\n", r(7) + r(7) + r(7)},
@@ -78,38 +76,30 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{{"SlashAlone"}, "rrr", "/\n", NUL_R + NUL_R + NUL_R},
         ReadCase{{"CountAtLineEnd"}, "rrr", "3*\n", NUL_R + NUL_R + NUL_R},
         ReadCase{{"EmptyParentheses"}, "rrr", "() '' 3\n", NUL_R + NUL_R + r(3)},
-        ReadCase{{"CountZero"}, "rrr", "0*5\n", "", 6502},
-        ReadCase{{"CountNegative"}, "rrr", "-1*5\n", "", 6502},
-        ReadCase{{"CountEmpty"}, "rrr", "*5\n", "", 6502},
-        ReadCase{{"SecondCount"}, "rrr", "2*3*4\n", "", 6503},
+        ReadCase{{"CountZero"}, "rrr", "0*5\n", "", 6502}, ReadCase{{"CountNegative"}, "rrr", "-1*5\n", "", 6502},
+        ReadCase{{"CountEmpty"}, "rrr", "*5\n", "", 6502}, ReadCase{{"SecondCount"}, "rrr", "2*3*4\n", "", 6503},
         ReadCase{{"CountNotInteger"}, "rrr", "x*5\n", "", 6101},
         ReadCase{{"CountOutOfRange"}, "rrr", "2147483648*5\n", "", 6100},
         ReadCase{{"RealForms"}, "rrr", "1. +1.0 1e0\n", r(1) + r(1) + r(1)},
         ReadCase{{"RealPoints"}, "rrr", ".5 -.5e1 1,5\n", r(0.5f) + r(-5) + r(1)},
         ReadCase{{"Exponents"}, "rrr", "2.5D2 2.5d2 2.5+2\n", r(250) + r(250) + r(250)},
         ReadCase{{"ExponentWithoutLetter"}, "r", "2.5-2\n", r(0.025f)},
-        ReadCase{{"NearestSingle"}, "r", "0.1\n", rbits(0x3dcccccd)},
-        ReadCase{{"BadExponent"}, "r", "1e\n", "", 6103},
-        ReadCase{{"SecondPoint"}, "r", "1.2.3\n", "", 6103},
-        ReadCase{{"LonePoint"}, "r", ".\n", "", 6103},
-        ReadCase{{"LoneSign"}, "r", "+\n", "", 6103},
-        ReadCase{{"Infinity"}, "r", "INF\n", "", 6103},
-        ReadCase{{"NotANumber"}, "r", "NaN\n", "", 6103},
-        ReadCase{{"BasedReal"}, "r", "16#FF\n", "", 6103},
+        ReadCase{{"NearestSingle"}, "r", "0.1\n", rbits(0x3dcccccd)}, ReadCase{{"BadExponent"}, "r", "1e\n", "", 6103},
+        ReadCase{{"SecondPoint"}, "r", "1.2.3\n", "", 6103}, ReadCase{{"LonePoint"}, "r", ".\n", "", 6103},
+        ReadCase{{"LoneSign"}, "r", "+\n", "", 6103}, ReadCase{{"Infinity"}, "r", "INF\n", "", 6103},
+        ReadCase{{"NotANumber"}, "r", "NaN\n", "", 6103}, ReadCase{{"BasedReal"}, "r", "16#FF\n", "", 6103},
         ReadCase{{"TrailingCharacters"}, "r", "1.5x\n", "", 6103},
         ReadCase{{"DoubleRangeBeforeSyntax"}, "r", "1e999x\n", "", 6102},
         ReadCase{{"SyntaxBeforeSingleRange"}, "r", "1e39x\n", "", 6103},
         ReadCase{{"BeyondSingle"}, "r", "3.4028235e38\n", "", 6104},
-        ReadCase{{"FarBeyondSingle"}, "r", "-1e39\n", "", 6104},
-        ReadCase{{"BeyondDouble"}, "r", "1e400\n", "", 6102},
-        ReadCase{{"JustBelowTheLimit"}, "rr", "3.402823466385289e38 3.40282346e38\n", rbits(0x7f7fffff) + rbits(0x7f7fffff)},
+        ReadCase{{"FarBeyondSingle"}, "r", "-1e39\n", "", 6104}, ReadCase{{"BeyondDouble"}, "r", "1e400\n", "", 6102},
+        ReadCase{
+            {"JustBelowTheLimit"}, "rr", "3.402823466385289e38 3.40282346e38\n", rbits(0x7f7fffff) + rbits(0x7f7fffff)},
         ReadCase{{"TinyGivesZero"}, "rrr", "1e-50 -1e-50 -0\n", r(0) + rbits(0x80000000) + rbits(0x80000000)},
         ReadCase{{"Subnormals"}, "rrr", "1e-45 7e-46 1e-400\n", rbits(1) + r(0) + r(0)},
         ReadCase{{"NegativeUnderflowKeepsItsSign"}, "r", "-1e-400\n", rbits(0x80000000)},
-        ReadCase{{"Parenthesised"}, "r", "(1.5)\n", "", 6504},
-        ReadCase{{"Complex"}, "r", "(1,\n 2)\n", "", 6504},
-        ReadCase{{"Quoted"}, "r", "'5'\n", "", 6504},
-        ReadCase{{"LaterValueFails"}, "rrr", "1 x 3\n", r(1), 6103},
+        ReadCase{{"Parenthesised"}, "r", "(1.5)\n", "", 6504}, ReadCase{{"Complex"}, "r", "(1,\n 2)\n", "", 6504},
+        ReadCase{{"Quoted"}, "r", "'5'\n", "", 6504}, ReadCase{{"LaterValueFails"}, "rrr", "1 x 3\n", r(1), 6103},
         ReadCase{{"TooLongReal"}, "r", std::string(600, '1') + "\n", "", 6103},
         ReadCase{{"TooLongInteger"}, "i", std::string(600, '0') + "1\n", "", 6101},
         ReadCase{{"LongestValueText"}, "i", std::string(518, '0') + "7\n", i(7)},
@@ -123,21 +113,21 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{{"SignAndZeros"}, "ii", "+7 007\n", i(7) + i(7)},
         ReadCase{{"IntegerWithPoint"}, "i", "12.0\n", "", 6101},
         ReadCase{{"IntegerWithExponent"}, "i", "1e3\n", "", 6101},
-        ReadCase{{"IntegerWithLetter"}, "i", "12a\n", "", 6101},
-        ReadCase{{"LoneSigns"}, "ii", "+ -\n", i(0) + i(0)},
+        ReadCase{{"IntegerWithLetter"}, "i", "12a\n", "", 6101}, ReadCase{{"LoneSigns"}, "ii", "+ -\n", i(0) + i(0)},
         ReadCase{{"Based16"}, "iii", "16#FF #ff 0#FF\n", i(255) + i(255) + i(255)},
         ReadCase{{"BasedOthers"}, "iii", "2#101 -16#FF 16#FFFFFFFF\n", i(5) + i(-255) + i(-1)},
         ReadCase{{"BasedTooLarge"}, "i", "16#100000000\n", "", 6100},
         ReadCase{{"Base10KeepsItsLimit"}, "i", "10#2147483648\n", "", 6100},
-        ReadCase{{"BaseOne"}, "i", "1#1\n", "", 6303},
-        ReadCase{{"Base37"}, "i", "37#1\n", "", 6303},
+        ReadCase{{"BaseOne"}, "i", "1#1\n", "", 6303}, ReadCase{{"Base37"}, "i", "37#1\n", "", 6303},
         ReadCase{{"LastDigitsOfBase36"}, "ii", "36#z 36#Z\n", i(35) + i(35)},
-        ReadCase{{"SecondNumberSign"}, "i", "16#F#\n", "", 6302},
-        ReadCase{{"DigitBeyondBase"}, "i", "8#9\n", "", 6101},
-        ReadCase{{"CtrlZEndsTheText"}, "i", "12\x1a" "34\n", i(12)},
+        ReadCase{{"SecondNumberSign"}, "i", "16#F#\n", "", 6302}, ReadCase{{"DigitBeyondBase"}, "i", "8#9\n", "", 6101},
+        ReadCase{{"CtrlZEndsTheText"},
+                 "i",
+                 "12\x1a"
+                 "34\n",
+                 i(12)},
         ReadCase{{"LoneCrEndsARecord"}, "ii", "1\r2\n3\n", i(1) + i(3)},
-        ReadCase{{"LastLineWithoutLineFeed"}, "i", "5", i(5)},
-        ReadCase{{"EmptyInput"}, "i", "", "", 6501},
+        ReadCase{{"LastLineWithoutLineFeed"}, "i", "5", i(5)}, ReadCase{{"EmptyInput"}, "i", "", "", 6501},
         ReadCase{{"InputEndsBeforeTheValues"}, "rrr", "1 2\n", r(1) + r(2), 6501},
         ReadCase{{"CtrlZLine"}, "i", "\x1a\r\n", "", 6501},
         ReadCase{{"QuoteGoesOnReadingLines"}, "r", "'abc\n", "", 6501}),
@@ -189,7 +179,7 @@ struct TerminalCase : NamedCase {
     std::string typed;
     std::string logged;
     int error;
-    std::string console;  // after the prompt "ask"
+    std::string console;    // after the prompt "ask"
     std::string left = "";  // typed and still pending on the terminal after the run
 };
 
@@ -198,8 +188,8 @@ class AtATerminal : public ::testing::TestWithParam<TerminalCase> {};
 TEST_P(AtATerminal, Reads) {
     const TerminalCase& c = GetParam();
     TempDir dir;
-    Invocation request = driverRun(dir, "write -34000\nchar ask\nend\n" + scriptFor(c.variables) +
-                                            "write -34000\nchar done\nend\n");
+    Invocation request =
+        driverRun(dir, "write -34000\nchar ask\nend\n" + scriptFor(c.variables) + "write -34000\nchar done\nend\n");
     request.inputKind = Input::Terminal;
     request.input = c.typed;
     request.takeWhatIsLeft = true;
@@ -228,11 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalCase{{"LineOf131EndedByCtrlD"}, "i", LINE_130 + "1\x04", i(1), 0, "\r\ndone\r\n"},
         // An error in a read discards what is typed and not yet read, so
         // that the shell does not take the rest of the line as a command.
-        TerminalCase{{"LineTooLongLeavesNothingForTheShell"}, "i", std::string(132, 'a') + "touch x\n", "", 6407,
-                     "\r\n\r\n"},
+        TerminalCase{
+            {"LineTooLongLeavesNothingForTheShell"}, "i", std::string(132, 'a') + "touch x\n", "", 6407, "\r\n\r\n"},
         TerminalCase{{"LineTypedAheadDiscardedAfterAnError"}, "i", "abc\ntouch x\n", "", 6101, "\r\n"},
-        TerminalCase{{"LineTypedAheadKeptAfterANormalEnd"}, "i", "1\ntouch x\n", i(1), 0, "\r\ndone\r\n",
-                     "touch x\n"}),
+        TerminalCase{{"LineTypedAheadKeptAfterANormalEnd"}, "i", "1\ntouch x\n", i(1), 0, "\r\ndone\r\n", "touch x\n"}),
     caseName);
 
 }  // namespace

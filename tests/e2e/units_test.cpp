@@ -95,7 +95,8 @@ const std::string LONG_NAME(300, 'n');
 
 std::string sixtyTwoOpens() {
     std::string script;
-    for (int unit = 1; unit <= 62; ++unit) script += "open " + std::to_string(unit) + " * f" + std::to_string(unit) + "\n";
+    for (int unit = 1; unit <= 62; ++unit)
+        script += "open " + std::to_string(unit) + " * f" + std::to_string(unit) + "\n";
     return script;
 }
 
@@ -103,27 +104,48 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OpenFailure,
     ::testing::Values(
         // No file system takes a 259-byte file name component.
-        OpenFailureCase{{"NameIsCutAt259Bytes"}, "open 10 * " + LONG_NAME + "\n",
-                        "F6416: OPEN(" + LONG_NAME.substr(0, 259) + ")", "file not found"},
+        OpenFailureCase{{"NameIsCutAt259Bytes"},
+                        "open 10 * " + LONG_NAME + "\n",
+                        "F6416: OPEN(" + LONG_NAME.substr(0, 259) + ")",
+                        "file not found"},
         OpenFailureCase{{"SixtyOneUnitsAtMost"}, sixtyTwoOpens(), "F6418: OPEN(f62)", "too many units connected"},
-        OpenFailureCase{{"DirectoryOfThatName"}, "open 10 * out.txt\n", "F6414: OPEN(out.txt)", "access denied",
-                        [](const TempDir& dir, Invocation&) { std::filesystem::create_directory(dir.file("out.txt")); }},
-        OpenFailureCase{{"DeletedCurrentDirectory"}, "open 10 * out.txt\n", "F6416: OPEN(out.txt)", "file not found",
+        OpenFailureCase{
+            {"DirectoryOfThatName"},
+            "open 10 * out.txt\n",
+            "F6414: OPEN(out.txt)",
+            "access denied",
+            [](const TempDir& dir, Invocation&) { std::filesystem::create_directory(dir.file("out.txt")); }},
+        OpenFailureCase{{"DeletedCurrentDirectory"},
+                        "open 10 * out.txt\n",
+                        "F6416: OPEN(out.txt)",
+                        "file not found",
                         [](const TempDir& dir, Invocation& request) {
                             request.directory = dir.file("gone");
                             std::filesystem::create_directory(request.directory);
                             request.removeDirectory = true;
                         }},
-        OpenFailureCase{{"ReadOnlyMedium"}, "open 10 * out.txt\n", "F6414: OPEN(out.txt)", "access denied",
+        OpenFailureCase{{"ReadOnlyMedium"},
+                        "open 10 * out.txt\n",
+                        "F6414: OPEN(out.txt)",
+                        "access denied",
                         [](const TempDir&, Invocation& request) { request.readOnlyDisk = true; }},
-        OpenFailureCase{{"PathThroughAFile"}, "open 10 * plain/out.txt\n", "F6416: OPEN(plain/out.txt)",
-                        "file not found", [](const TempDir& dir, Invocation&) { dir.write("plain", "a file\n"); }},
-        OpenFailureCase{{"LoopOfSymbolicLinks"}, "open 10 * loop/out.txt\n", "F6416: OPEN(loop/out.txt)",
+        OpenFailureCase{{"PathThroughAFile"},
+                        "open 10 * plain/out.txt\n",
+                        "F6416: OPEN(plain/out.txt)",
                         "file not found",
-                        [](const TempDir& dir, Invocation&) { std::filesystem::create_symlink("loop", dir.file("loop")); }},
-        OpenFailureCase{{"TooManyOpenFiles"}, "limitfiles\nopen 10 * out.txt\n", "F6417: OPEN(out.txt)",
-                        "too many open files"},
-        OpenFailureCase{{"UnwritableDirectory"}, "open 10 * out.txt\n", "F6414: OPEN(out.txt)", "access denied",
+                        [](const TempDir& dir, Invocation&) { dir.write("plain", "a file\n"); }},
+        OpenFailureCase{
+            {"LoopOfSymbolicLinks"},
+            "open 10 * loop/out.txt\n",
+            "F6416: OPEN(loop/out.txt)",
+            "file not found",
+            [](const TempDir& dir, Invocation&) { std::filesystem::create_symlink("loop", dir.file("loop")); }},
+        OpenFailureCase{
+            {"TooManyOpenFiles"}, "limitfiles\nopen 10 * out.txt\n", "F6417: OPEN(out.txt)", "too many open files"},
+        OpenFailureCase{{"UnwritableDirectory"},
+                        "open 10 * out.txt\n",
+                        "F6414: OPEN(out.txt)",
+                        "access denied",
                         [](const TempDir& dir, Invocation& request) {
                             namespace fs = std::filesystem;
                             fs::create_directory(dir.file("locked"));
@@ -182,23 +204,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteFailureCase{{"ReadOnlyNonEmptyFileFailsAtTheCut"},
                          "write -34000\nchar shown\nend\nwrite 10\nint 3\nend\nwrite -34000\nchar never\nend\n",
-                         "shown\r\n", "F6421: WRITE(out.txt)", "write not allowed", OLD,
+                         "shown\r\n",
+                         "F6421: WRITE(out.txt)",
+                         "write not allowed",
+                         OLD,
                          [](const TempDir& dir, Invocation& request) { readOnlyWith(dir, request, OLD); }},
         // The console line is not finished after the failed close.
-        WriteFailureCase{{"ReadOnlyEmptyFileFailsAtClose"}, "write 10\nint 3\nend\nwrite -34000\nchar done\nend\n",
-                         "done", "F6421: CLOSE(out.txt)", "write not allowed", "",
+        WriteFailureCase{{"ReadOnlyEmptyFileFailsAtClose"},
+                         "write 10\nint 3\nend\nwrite -34000\nchar done\nend\n",
+                         "done",
+                         "F6421: CLOSE(out.txt)",
+                         "write not allowed",
+                         "",
                          [](const TempDir& dir, Invocation& request) { readOnlyWith(dir, request, ""); }},
-        WriteFailureCase{{"FullDiskAtClose"}, "write 10\nint 3\nend\nwrite -34000\nchar done\nend\n", "done",
-                         "F6422: CLOSE(out.txt)", "no space left on device", "",
+        WriteFailureCase{{"FullDiskAtClose"},
+                         "write 10\nint 3\nend\nwrite -34000\nchar done\nend\n",
+                         "done",
+                         "F6422: CLOSE(out.txt)",
+                         "no space left on device",
+                         "",
                          [](const TempDir&, Invocation& request) { request.fullDiskBytes = 16384; }},
         // The failed block is not written a second time when the unit closes.
-        WriteFailureCase{{"FullDiskWhileAStatementWritesABlock"}, hundredRecords() + "write -34000\nchar never\nend\n",
-                         "", "F6422: WRITE(out.txt)", "no space left on device", "",
+        WriteFailureCase{{"FullDiskWhileAStatementWritesABlock"},
+                         hundredRecords() + "write -34000\nchar never\nend\n",
+                         "",
+                         "F6422: WRITE(out.txt)",
+                         "no space left on device",
+                         "",
                          [](const TempDir&, Invocation& request) { request.fullDiskBytes = 16384; }},
         // A file that reaches the file-size limit is full: its whole blocks stay.
         WriteFailureCase{{"FileSizeLimitWhileAStatementWritesABlock"},
-                         hundredRecords() + hundredRecords() + "write -34000\nchar never\nend\n", "",
-                         "F6422: WRITE(out.txt)", "no space left on device", recordsOf3(74).substr(0, 1024),
+                         hundredRecords() + hundredRecords() + "write -34000\nchar never\nend\n",
+                         "",
+                         "F6422: WRITE(out.txt)",
+                         "no space left on device",
+                         recordsOf3(74).substr(0, 1024),
                          [](const TempDir&, Invocation& request) { request.fileSizeLimit = 1024; }}),
     caseName);
 

@@ -28,8 +28,8 @@ TEST_P(Sums, Run) {
     Result result = run(programRun(VARNELO_1, dir, kind, c.input));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(visible(result.out), visible(FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n" + c.verdict + "\r\n" + c.console + "\r\n" +
-                                           SUMS_CLOSING + "\r\n"));
+    EXPECT_EQ(visible(result.out), visible(FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n" + c.verdict + "\r\n" +
+                                           c.console + "\r\n" + SUMS_CLOSING + "\r\n"));
     EXPECT_EQ(visible(dir.read("izlaz.dat")), visible(" " + c.verdict + "\r\n" + c.record + "\r\n"));
 }
 
@@ -44,19 +44,27 @@ INSTANTIATE_TEST_SUITE_P(
             SumCase{{"BelowOne"}, "0.6 0 0\n0.7 0 0\n", FIRST_LESS, "    .6 <     .7", "   .6 <     .7"},
             SumCase{{"Negative"}, "-12.5 0 0\n3 0 0\n", FIRST_LESS, " -12.5 <    3.0", "-12.5 <    3.0"},
             SumCase{{"MinusSignConsumed"}, "-999.9 0 0\n0 0 0\n", FIRST_LESS, "-999.9 <     .0", "999.9 <     .0"},
-            SumCase{{"LeadingOneAdvancesAPage"}, "1500 0 0\n2 0 0\n", FIRST_GREATER, "1500.0 >    2.0",
+            SumCase{{"LeadingOneAdvancesAPage"},
+                    "1500 0 0\n2 0 0\n",
+                    FIRST_GREATER,
+                    "1500.0 >    2.0",
                     "\f\r \r500.0 >    2.0"},
             SumCase{{"TooLargeForTheField"}, "12345 0 0\n1 0 0\n", FIRST_GREATER, "****** >    1.0", "***** >    1.0"},
             SumCase{{"NegativeTooLarge"}, "-1000 0 0\n0 0 0\n", FIRST_LESS, "****** <     .0", "***** <     .0"},
-            SumCase{{"AllSixOnEachLine"}, "1 2 3 9 9 9\n3 2 1 9 9 9\n", SUMS_EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
+            SumCase{
+                {"AllSixOnEachLine"}, "1 2 3 9 9 9\n3 2 1 9 9 9\n", SUMS_EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
             SumCase{{"OneValuePerLine"}, "1\n2\n3\n3\n2\n1\n", SUMS_EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
             SumCase{{"SlashLeavesZeros"}, "/\n1 2 3\n", FIRST_LESS, "    .0 <    6.0", "   .0 <    6.0"},
             SumCase{{"NullValues"}, "1,,2\n,,3\n", SUMS_EQUAL, "   3.0 =    3.0", "  3.0 =    3.0"},
             SumCase{{"NullAfterBlankAndComma"}, "1 ,,3\n3 0 1\n", SUMS_EQUAL, "   4.0 =    4.0", "  4.0 =    4.0"},
             // (b3 + b2) + b1 keeps 1e-30; (b1 + b2) + b3 would lose it.
-            SumCase{{"AddedInTheProgramsOrder"}, "0 0 0\n1e-30 1 -1\n", FIRST_LESS, "    .0 <     .0", "   .0 <     .0"},
+            SumCase{
+                {"AddedInTheProgramsOrder"}, "0 0 0\n1e-30 1 -1\n", FIRST_LESS, "    .0 <     .0", "   .0 <     .0"},
             // 16777217 is no single: a single-precision intermediate would lose the 1.
-            SumCase{{"RoundedOnceFromDouble"}, "1 -16777216 16777216\n1 0 0\n", SUMS_EQUAL, "   1.0 =    1.0",
+            SumCase{{"RoundedOnceFromDouble"},
+                    "1 -16777216 16777216\n1 0 0\n",
+                    SUMS_EQUAL,
+                    "   1.0 =    1.0",
                     "  1.0 =    1.0"}),
         ::testing::Values(Input::Pipe, Input::File, Input::Terminal)),
     caseAndInputName);
@@ -84,7 +92,8 @@ TEST(Sums, OverflowingSumTrapsBeforeAnyVerdict) {
         dir.write("izlaz.dat", OLD);
         Result result = run(programRun(VARNELO_1, dir, kind, "3e38 3e38 3e38\n1 2 3\n"));
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(visible(result.err), visible("\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"));
+        EXPECT_EQ(visible(result.err),
+                  visible("\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"));
         // Redirected, the second prompt's line is still open and the end of
         // the run ends it; at a terminal the input statement ended it.
         EXPECT_EQ(visible(result.out), visible(FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n"));
@@ -120,7 +129,8 @@ TEST(Sums, ReadOnlyFileFailsAtTheFirstRecordAfterTheConsoleVerdict) {
     request.unprivileged = true;
     Result result = run(request);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(visible(result.out), visible(FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n" + SUMS_EQUAL + "\r\n  6.0 =    6.0\r\n"));
+    EXPECT_EQ(visible(result.out),
+              visible(FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n" + SUMS_EQUAL + "\r\n  6.0 =    6.0\r\n"));
     EXPECT_EQ(visible(result.err), visible(report("F6421: WRITE(izlaz.dat)", messageOf(6421))));
     EXPECT_EQ(dir.read("izlaz.dat"), OLD);
 }

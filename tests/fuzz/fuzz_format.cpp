@@ -28,7 +28,6 @@ namespace {
 using fuzz::finding;
 using fuzz::reportedError;
 
-
 const std::set<int> FORMAT_ERRORS = {6205, 6206, 6207, 6700, 6980, 6981, 6983, 6986, 6987, 6988, 6989, 6991};
 
 struct Item {
@@ -72,7 +71,8 @@ void anyFormat(const std::uint8_t* data, std::size_t size) {
     sim::Outcome outcome = runFormatted(format, terminated, items);
     if (outcome.status == 0 && outcome.err.empty()) return;
     if (outcome.status != 1 || !FORMAT_ERRORS.count(reportedError(outcome.err)))
-        finding("format " + format + " ended with status " + std::to_string(outcome.status) + ", report [" + outcome.err + "]");
+        finding("format " + format + " ended with status " + std::to_string(outcome.status) + ", report [" +
+                outcome.err + "]");
 }
 
 struct Entry {
@@ -104,8 +104,10 @@ std::string formatText(Choices& c, const std::vector<Entry>& entries) {
             text += (e.count == 1 && c.chance() ? "" : std::to_string(e.count)) + (c.chance() ? "X" : "x");
         } else {
             if (e.count > 1 || c.chance()) text += std::to_string(e.count);
-            if (e.kind == 'F') text += (c.chance() ? "F" : "f") + std::to_string(e.width) + "." + std::to_string(e.decimals);
-            else text += (c.chance() ? "A" : "a") + (e.width > 0 ? std::to_string(e.width) : "");
+            if (e.kind == 'F')
+                text += (c.chance() ? "F" : "f") + std::to_string(e.width) + "." + std::to_string(e.decimals);
+            else
+                text += (c.chance() ? "A" : "a") + (e.width > 0 ? std::to_string(e.width) : "");
         }
     }
     return text + ")";
@@ -116,7 +118,7 @@ void builtFormat(const std::uint8_t* data, std::size_t size) {
     std::vector<Entry> entries;
     int slots = 0;
     for (int n = 1 + c.below(8); n > 0; --n) {
-        Entry e{"'XFA"[c.below(4)], {}};
+        Entry e{"'XFA" [c.below(4)], {}};
         if (e.kind == '\'') {
             for (int k = c.below(6); k > 0; --k) e.text += static_cast<char>('a' + c.below(26));
         } else if (e.kind == 'X') {
@@ -133,7 +135,8 @@ void builtFormat(const std::uint8_t* data, std::size_t size) {
     std::vector<Item> items;
     const int wanted = c.below(slots + 1);
     for (const Entry& e : entries) {
-        for (int r = 0; e.kind != '\'' && e.kind != 'X' && r < e.count && static_cast<int>(items.size()) < wanted; ++r) {
+        for (int r = 0; e.kind != '\'' && e.kind != 'X' && r < e.count && static_cast<int>(items.size()) < wanted;
+             ++r) {
             Item item{e.kind == 'F' ? 0 : 2, 0, {}};
             if (item.kind == 0) {
                 float v = std::bit_cast<float>(c.word());
@@ -175,7 +178,8 @@ void builtFormat(const std::uint8_t* data, std::size_t size) {
                 field = item.text;
             } else {
                 std::size_t w = static_cast<std::size_t>(e.width);
-                field = item.text.size() >= w ? item.text.substr(0, w) : std::string(w - item.text.size(), ' ') + item.text;
+                field =
+                    item.text.size() >= w ? item.text.substr(0, w) : std::string(w - item.text.size(), ' ') + item.text;
             }
             write(field);
         }
@@ -192,8 +196,7 @@ void builtFormat(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    if (data[0] & 1)
-        builtFormat(data + 1, size - 1);
+    if (data[0] & 1) builtFormat(data + 1, size - 1);
     else
         anyFormat(data + 1, size - 1);
     return 0;

@@ -24,9 +24,7 @@ namespace {
 using fuzz::finding;
 using fuzz::reportedError;
 
-
-const std::set<int> READER_ERRORS = {6100, 6101, 6102, 6103, 6104, 6302, 6303,
-                                     6407, 6500, 6501, 6502, 6503, 6504};
+const std::set<int> READER_ERRORS = {6100, 6101, 6102, 6103, 6104, 6302, 6303, 6407, 6500, 6501, 6502, 6503, 6504};
 
 constexpr std::int32_t UNTOUCHED_INTEGER = -777;
 constexpr float UNTOUCHED_REAL = -777.0f;
@@ -82,7 +80,7 @@ void knownValues(const std::uint8_t* data, std::size_t size, bool console, bool 
     }
     std::vector<std::optional<float>> values(3);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (c.below(8) == 0) continue;  // a null value
+        if (c.below(8) == 0) continue;   // a null value
         if (i > 0 && c.below(4) == 0) {  // the same again, for a repeat count
             values[i] = values[i - 1];
             continue;
@@ -110,8 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const bool console = data[0] & 1;
     const bool integer = data[0] & 2;
-    if (data[0] & 4)
-        knownValues(data + 1, size - 1, console, integer);
+    if (data[0] & 4) knownValues(data + 1, size - 1, console, integer);
     else
         anyBytes(data + 1, size - 1, console, integer);
     return 0;

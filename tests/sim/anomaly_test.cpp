@@ -125,8 +125,7 @@ Expected expectedOf(const Scenario& s, const sim::Outcome& base, const sim::Faul
     case sim::Call::WRITE_FILE:
         return failedWith(reportOf(writeErrorOf(f.reason), f.k < fileWrites ? "WRITE" : "CLOSE", FILE_NAME),
                           fileAfter(base).substr(0, static_cast<std::size_t>(f.k - 1) * 1024));
-    case sim::Call::CUT:
-        return failedWith(reportOf(writeErrorOf(f.reason), "WRITE", FILE_NAME), fileBefore(s));
+    case sim::Call::CUT: return failedWith(reportOf(writeErrorOf(f.reason), "WRITE", FILE_NAME), fileBefore(s));
     case sim::Call::ALLOCATE: {
         const sim::Statement& under = base.statementAtAllocation.at(static_cast<std::size_t>(f.k - 1));
         return failedWith(reportOf(6700, under.heading, under.unit));
@@ -206,25 +205,24 @@ const std::string OLD = "an earlier run's content, longer than one line of the n
 const std::string OVERFLOW_REPORT = "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
 
 #if VARNELO_PROGRAM == 1
-INSTANTIATE_TEST_SUITE_P(SumComparison, EveryFault,
-                         ::testing::Values(Scenario{{"EqualSumsPipe"}, "1 2 3\n3 2 1\n", false, std::nullopt},
-                                           Scenario{{"EqualSumsConsole"}, "1 2 3\n3 2 1\n", true, std::nullopt},
-                                           Scenario{{"ExistingFile"}, "5 5 5\n1 1 1\n", false, OLD},
-                                           Scenario{{"ExistingEmptyFile"}, "1 1 1\n1 1 2\n", false, ""},
-                                           Scenario{{"Overflow"}, "3e38 3e38 3e38\n1 1 1\n", false, std::nullopt, false,
-                                                    OVERFLOW_REPORT},
-                                           Scenario{{"OverflowWithoutTraps"}, "3e38 3e38 3e38\n1 1 1\n", true, OLD, true,
-                                                    OVERFLOW_REPORT},
-                                           Scenario{{"BadInputConsole"}, "1 x\n", true, OLD, false, readReport(6103)}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    SumComparison, EveryFault,
+    ::testing::Values(Scenario{{"EqualSumsPipe"}, "1 2 3\n3 2 1\n", false, std::nullopt},
+                      Scenario{{"EqualSumsConsole"}, "1 2 3\n3 2 1\n", true, std::nullopt},
+                      Scenario{{"ExistingFile"}, "5 5 5\n1 1 1\n", false, OLD},
+                      Scenario{{"ExistingEmptyFile"}, "1 1 1\n1 1 2\n", false, ""},
+                      Scenario{{"Overflow"}, "3e38 3e38 3e38\n1 1 1\n", false, std::nullopt, false, OVERFLOW_REPORT},
+                      Scenario{{"OverflowWithoutTraps"}, "3e38 3e38 3e38\n1 1 1\n", true, OLD, true, OVERFLOW_REPORT},
+                      Scenario{{"BadInputConsole"}, "1 x\n", true, OLD, false, readReport(6103)}),
+    caseName);
 #else
 INSTANTIATE_TEST_SUITE_P(Divisors, EveryFault,
                          ::testing::Values(Scenario{{"TwentySevenPipe"}, "27\n", false, std::nullopt},
                                            Scenario{{"TwentySevenConsole"}, "27\n", true, std::nullopt},
                                            Scenario{{"ManyBlocksExistingFile"}, "2095133040\n", false, OLD},
                                            Scenario{{"NoDivisorExistingFile"}, "10\n", false, OLD},
-                                           Scenario{{"BadInput"}, "abc\n", false, std::nullopt, false,
-                                                    readReport(6101)}),
+                                           Scenario{
+                                               {"BadInput"}, "abc\n", false, std::nullopt, false, readReport(6101)}),
                          caseName);
 #endif
 

@@ -25,11 +25,18 @@ const char* nameOf(Call call);
 // Why a call fails, as the platform interface can say it.
 enum class Reason {
     NONE,
-    DISK_FULL, ACCESS_DENIED, OTHER,                       // writes and cuts
-    NOT_FOUND, OPEN_DENIED, ALREADY_EXISTS, TOO_MANY, INVALID,  // opening
-    READ_FAILS, END_OF_INPUT,                                  // reads
-    ANSWER_NO,                                                 // the existence check
-    NO_MEMORY,                                                 // allocations
+    DISK_FULL,
+    ACCESS_DENIED,
+    OTHER,  // writes and cuts
+    NOT_FOUND,
+    OPEN_DENIED,
+    ALREADY_EXISTS,
+    TOO_MANY,
+    INVALID,  // opening
+    READ_FAILS,
+    END_OF_INPUT,  // reads
+    ANSWER_NO,     // the existence check
+    NO_MEMORY,     // allocations
 };
 const char* nameOf(Reason reason);
 
@@ -69,8 +76,8 @@ struct Outcome {
     std::string out, err;
     int status = -1;
     std::map<std::string, File> files;
-    std::array<int, CALL_KINDS> calls{};       // how many calls of each kind were made
-    std::vector<std::string> consoleWrites;    // the bytes of each write to standard output
+    std::array<int, CALL_KINDS> calls{};           // how many calls of each kind were made
+    std::vector<std::string> consoleWrites;        // the bytes of each write to standard output
     std::vector<Statement> statementAtAllocation;  // the statement under way at each allocation
     bool faultReached = false;
 };

@@ -8,7 +8,8 @@ int programMain();
 namespace sim {
 
 Outcome run(const World& world, const std::optional<Fault>& fault) {
-    return runStatements(world, [] { textio::finishRun(programMain()); }, fault);
+    return runStatements(
+        world, [] { textio::finishRun(programMain()); }, fault);
 }
 
 }  // namespace sim

@@ -12,16 +12,16 @@
 // The library's own functions, under the names the wrapping gives them.
 int realOpenUnit(std::int32_t unit, const char* name, std::int32_t length) asm("__real__Z8openUnitiPKci");
 void realBeginWrite(std::int32_t unit) asm("__real__Z10beginWritei");
-void realBeginFormattedWrite(std::int32_t unit, const char* format, std::int32_t length) asm(
-    "__real__Z10beginWriteiPKci");
+void realBeginFormattedWrite(std::int32_t unit, const char* format,
+                             std::int32_t length) asm("__real__Z10beginWriteiPKci");
 void realEndWrite() asm("__real__Z8endWritev");
 void realBeginRead(std::int32_t unit) asm("__real__Z9beginReadi");
 void realEndRead() asm("__real__Z7endReadv");
 
 int wrapOpenUnit(std::int32_t unit, const char* name, std::int32_t length) asm("__wrap__Z8openUnitiPKci");
 void wrapBeginWrite(std::int32_t unit) asm("__wrap__Z10beginWritei");
-void wrapBeginFormattedWrite(std::int32_t unit, const char* format, std::int32_t length) asm(
-    "__wrap__Z10beginWriteiPKci");
+void wrapBeginFormattedWrite(std::int32_t unit, const char* format,
+                             std::int32_t length) asm("__wrap__Z10beginWriteiPKci");
 void wrapEndWrite() asm("__wrap__Z8endWritev");
 void wrapBeginRead(std::int32_t unit) asm("__wrap__Z9beginReadi");
 void wrapEndRead() asm("__wrap__Z7endReadv");

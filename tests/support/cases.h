@@ -19,10 +19,8 @@ struct NamedCase {
 };
 
 template <typename Case>
-    requires std::derived_from<Case, NamedCase>
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+requires std::derived_from<Case, NamedCase>
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // The test name of a case.
 inline constexpr auto caseName = [](const auto& info) { return std::string(info.param.name); };

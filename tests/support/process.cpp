@@ -66,9 +66,9 @@ std::vector<std::string> commandFor(const Invocation& request, const std::string
     command.push_back(program);
     if (!onOwnDisk(request)) return command;
     std::string size = request.fullDiskBytes > 0 ? std::to_string(request.fullDiskBytes) : "1m";
-    std::string script =
-        "mount -t tmpfs -o size=" + size + " tmpfs .disk || exit 99\n"
-        "for f in *; do [ -e \"$f\" ] && cp -a \"$f\" .disk/; done\n";
+    std::string script = "mount -t tmpfs -o size=" + size +
+                         " tmpfs .disk || exit 99\n"
+                         "for f in *; do [ -e \"$f\" ] && cp -a \"$f\" .disk/; done\n";
     if (request.readOnlyDisk) script += "mount -o remount,ro .disk || exit 99\n";
     script += "cd .disk || exit 99\n";
     if (request.fullDiskBytes > 0) script += "head -c " + size + " /dev/zero > .fill 2>/dev/null\n";
@@ -359,7 +359,8 @@ void requirePrivateTmpfs() {
     if (!refusal.empty())
         throw std::runtime_error(
             "this full-disk test needs a user namespace with a mount namespace of its own, to mount a small "
-            "tmpfs (unshare -rm, then mount -t tmpfs), and this machine refuses it (" + refusal +
+            "tmpfs (unshare -rm, then mount -t tmpfs), and this machine refuses it (" +
+            refusal +
             "). Allow unprivileged user namespaces (sysctl user.max_user_namespaces above 0, and "
             "kernel.unprivileged_userns_clone=1 where the kernel has it; in a container, a seccomp profile "
             "that permits unshare and mount), or run these tests where they are allowed: ctest -R FullDisk");
@@ -389,9 +390,9 @@ Result run(const Invocation& request) {
     Result result = runRedirected(request, command);
     if (onOwnDisk(request)) {
         for (const auto& entry : std::filesystem::directory_iterator(request.directory + "/.after"))
-            std::filesystem::copy(entry.path(), request.directory,
-                                  std::filesystem::copy_options::overwrite_existing |
-                                      std::filesystem::copy_options::recursive);
+            std::filesystem::copy(
+                entry.path(), request.directory,
+                std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
     }
     return result;
 }
@@ -433,13 +434,16 @@ std::string visible(const std::string& bytes) {
     std::string out;
     for (unsigned char c : bytes) {
         if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\\') out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\\')
+            out += "\\\\";
         else if (c < 0x20 || c >= 0x7f) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02x", c);
             out += hex;
-        } else out += static_cast<char>(c);
+        } else
+            out += static_cast<char>(c);
     }
     return out;
 }

@@ -9,20 +9,20 @@
 namespace support {
 
 enum class Input {
-    Pipe,      // standard input is a pipe fed with `input`, then closed
-    File,      // standard input is a regular file holding `input`
-    Terminal,  // standard input and output share a pseudo-terminal
-    Closed,    // standard input is not open
-    Unreadable,  // standard input is open for writing only
+    Pipe,              // standard input is a pipe fed with `input`, then closed
+    File,              // standard input is a regular file holding `input`
+    Terminal,          // standard input and output share a pseudo-terminal
+    Closed,            // standard input is not open
+    Unreadable,        // standard input is open for writing only
     ClosedAtTerminal,  // standard input is not open, standard output is a pseudo-terminal
 };
 
 struct Invocation {
     std::string program;
-    std::string directory;           // the current directory of the run
+    std::string directory;  // the current directory of the run
     Input inputKind = Input::Pipe;
     std::string input;
-    bool holdInput = false;          // a pipe's writing end stays open until the run ends
+    bool holdInput = false;  // a pipe's writing end stays open until the run ends
     // Standard input is a non-blocking pipe, and `input` is written to it
     // only 0.3 s after the program has started.
     bool inputNonBlockingLate = false;
@@ -30,16 +30,16 @@ struct Invocation {
     // first and the rest 0.1 s later.
     std::size_t inputSplitAt = 0;
     std::vector<std::string> environment;  // extra NAME=value entries
-    bool closeStdout = false;        // standard output not open
-    bool closeStderr = false;        // standard error not open
-    bool stdoutReaderGone = false;   // standard output is a pipe nobody reads
-    bool stdoutReadOnly = false;     // standard output is a file opened for reading only
+    bool closeStdout = false;              // standard output not open
+    bool closeStderr = false;              // standard error not open
+    bool stdoutReaderGone = false;         // standard output is a pipe nobody reads
+    bool stdoutReadOnly = false;           // standard output is a file opened for reading only
     // Standard output is a non-blocking pipe, already full when the program
     // starts and drained only a while later; `out` holds what came after
     // the filling.
     bool stdoutFullNonBlocking = false;
-    bool unprivileged = false;       // run as an unprivileged user when root
-    bool removeDirectory = false;    // the current directory is deleted first
+    bool unprivileged = false;     // run as an unprivileged user when root
+    bool removeDirectory = false;  // the current directory is deleted first
     // When above 0: the run's directory is a fresh tmpfs of this many
     // bytes, filled up before the program starts; what the program leaves
     // there is copied back into `directory` after it ends.
@@ -64,7 +64,7 @@ struct Invocation {
 struct Result {
     std::string out;
     std::string err;
-    int status = -1;  // the exit status, or 128 + the signal that ended it
+    int status = -1;             // the exit status, or 128 + the signal that ended it
     std::string leftOnTerminal;  // with takeWhatIsLeft: the typed lines no one read
 };
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/messages.h"
 #include "support/programs.h"

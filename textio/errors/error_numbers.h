@@ -11,47 +11,47 @@ namespace textio {
 // files, memory and format texts.
 enum class ErrorNumber : int {
     // Input values.
-    INTEGER_OUT_OF_RANGE = 6100,        // an integer beyond 32 bits
-    INVALID_INTEGER = 6101,             // not an integer
-    REAL_OUT_OF_RANGE = 6102,           // a real beyond double precision
-    INVALID_REAL = 6103,                // not a real
-    REAL_BEYOND_SINGLE = 6104,          // a real beyond single precision
-    SECOND_NUMBER_SIGN = 6302,          // a based integer with a second #
-    BASE_OUT_OF_RANGE = 6303,           // a based integer's base not in 2 to 36
-    INPUT_LINE_TOO_LONG = 6407,         // a console line filled the whole input buffer
-    CANNOT_READ_INPUT = 6500,           // standard input failed or is missing
-    END_OF_INPUT = 6501,                // no more input, or a line ending in Ctrl+Z
-    REPEAT_COUNT_BELOW_ONE = 6502,      // r* with r < 1
-    SECOND_REPEAT_COUNT = 6503,         // r*s* in one value
-    NOT_A_NUMBER_FORM = 6504,           // a quoted or parenthesised value for a number
+    INTEGER_OUT_OF_RANGE = 6100,    // an integer beyond 32 bits
+    INVALID_INTEGER = 6101,         // not an integer
+    REAL_OUT_OF_RANGE = 6102,       // a real beyond double precision
+    INVALID_REAL = 6103,            // not a real
+    REAL_BEYOND_SINGLE = 6104,      // a real beyond single precision
+    SECOND_NUMBER_SIGN = 6302,      // a based integer with a second #
+    BASE_OUT_OF_RANGE = 6303,       // a based integer's base not in 2 to 36
+    INPUT_LINE_TOO_LONG = 6407,     // a console line filled the whole input buffer
+    CANNOT_READ_INPUT = 6500,       // standard input failed or is missing
+    END_OF_INPUT = 6501,            // no more input, or a line ending in Ctrl+Z
+    REPEAT_COUNT_BELOW_ONE = 6502,  // r* with r < 1
+    SECOND_REPEAT_COUNT = 6503,     // r*s* in one value
+    NOT_A_NUMBER_FORM = 6504,       // a quoted or parenthesised value for a number
 
     // Items of an output statement.
-    CHARACTER_ITEM_NEEDS_A = 6205,      // a character item met F or no descriptor
-    REAL_ITEM_NEEDS_F = 6206,           // a real item met no descriptor
+    CHARACTER_ITEM_NEEDS_A = 6205,         // a character item met F or no descriptor
+    REAL_ITEM_NEEDS_F = 6206,              // a real item met no descriptor
     INTEGER_ITEM_NEEDS_DESCRIPTOR = 6207,  // an integer item met F or no descriptor
 
     // Units and files.
-    INVALID_UNIT = 6314,                // a unit number a statement cannot use
-    CANNOT_OPEN = 6412,                 // an invalid request, or any other reason
-    OPEN_ACCESS_DENIED = 6414,          // access denied in its forms, a directory
-    FILE_ALREADY_EXISTS = 6415,         // a file appeared while it was being created
-    FILE_NOT_FOUND = 6416,              // the file or its path is not there
-    TOO_MANY_OPEN_FILES = 6417,         // no handle left
-    TOO_MANY_UNITS = 6418,              // the unit table is full
-    WRITE_NOT_ALLOWED = 6421,           // a write or cut refused, a locked region
-    DISK_FULL = 6422,                   // no room left for a write
+    INVALID_UNIT = 6314,         // a unit number a statement cannot use
+    CANNOT_OPEN = 6412,          // an invalid request, or any other reason
+    OPEN_ACCESS_DENIED = 6414,   // access denied in its forms, a directory
+    FILE_ALREADY_EXISTS = 6415,  // a file appeared while it was being created
+    FILE_NOT_FOUND = 6416,       // the file or its path is not there
+    TOO_MANY_OPEN_FILES = 6417,  // no handle left
+    TOO_MANY_UNITS = 6418,       // the unit table is full
+    WRITE_NOT_ALLOWED = 6421,    // a write or cut refused, a locked region
+    DISK_FULL = 6422,            // no room left for a write
 
-    OUT_OF_MEMORY = 6700,               // an allocation failed, or a record too long to hold
+    OUT_OF_MEMORY = 6700,  // an allocation failed, or a record too long to hold
 
     // Format texts, found when the format is compiled.
-    FORMAT_NUMBER_EXPECTED = 6980,      // a width, decimal count or other number missing
-    FORMAT_PARENTHESIS_EXPECTED = 6981, // the first character that counts is not (
-    FORMAT_COUNT_NOT_ALLOWED = 6983,    // a number before an item that takes none
-    FORMAT_NESTED_TOO_DEEP = 6986,      // groups nested more than 16 deep
-    FORMAT_POINT_EXPECTED = 6987,       // an F width not followed by .
-    FORMAT_ENDS_EARLY = 6988,           // the text ends in a literal or before the final )
-    FORMAT_INVALID_CHARACTER = 6989,    // a character that starts no item, a misplaced comma
-    FORMAT_NUMBER_TOO_LARGE = 6991,     // a number above 2147483647
+    FORMAT_NUMBER_EXPECTED = 6980,       // a width, decimal count or other number missing
+    FORMAT_PARENTHESIS_EXPECTED = 6981,  // the first character that counts is not (
+    FORMAT_COUNT_NOT_ALLOWED = 6983,     // a number before an item that takes none
+    FORMAT_NESTED_TOO_DEEP = 6986,       // groups nested more than 16 deep
+    FORMAT_POINT_EXPECTED = 6987,        // an F width not followed by .
+    FORMAT_ENDS_EARLY = 6988,            // the text ends in a literal or before the final )
+    FORMAT_INVALID_CHARACTER = 6989,     // a character that starts no item, a misplaced comma
+    FORMAT_NUMBER_TOO_LARGE = 6991,      // a number above 2147483647
 };
 
 // The M family: the trapped floating-point conditions.

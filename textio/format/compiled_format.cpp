@@ -140,8 +140,7 @@ private:
         bool idle = true, emptyLiteral = false;
         for (std::size_t i = static_cast<std::size_t>(open) + 1; i < entries_.size() && idle; ++i) {
             const FormatEntry& entry = entries_[i];
-            if (entry.kind == FormatEntry::Kind::MOVE_RIGHT)
-                moved = std::min(moved + entry.count, MAX_MOVE);
+            if (entry.kind == FormatEntry::Kind::MOVE_RIGHT) moved = std::min(moved + entry.count, MAX_MOVE);
             else if (entry.kind == FormatEntry::Kind::LITERAL && entry.text.empty())
                 emptyLiteral = true;
             else
@@ -150,8 +149,7 @@ private:
         if (idle && (moved == 0 || !emptyLiteral)) {
             std::int64_t repeat = entries_[open].repeat;
             entries_.resize(static_cast<std::size_t>(open));
-            if (emptyLiteral)
-                add({FormatEntry::Kind::LITERAL});  // writes the blanks owed, once
+            if (emptyLiteral) add({FormatEntry::Kind::LITERAL});  // writes the blanks owed, once
             else
                 add({FormatEntry::Kind::MOVE_RIGHT}).count = moved > MAX_MOVE / repeat ? MAX_MOVE : moved * repeat;
             return;
@@ -222,13 +220,22 @@ private:
             std::int32_t repeat = count > 0 ? count : 1;
             Failure error;
             switch (c) {
-            case 'F': ++at_; error = fEdit(repeat); break;
-            case 'A': ++at_; error = aEdit(repeat); break;
+            case 'F':
+                ++at_;
+                error = fEdit(repeat);
+                break;
+            case 'A':
+                ++at_;
+                error = aEdit(repeat);
+                break;
             case 'X':
                 ++at_;
                 add({FormatEntry::Kind::MOVE_RIGHT}).count = count;
                 break;
-            case '(': ++at_; error = openGroup(repeat); break;
+            case '(':
+                ++at_;
+                error = openGroup(repeat);
+                break;
             case ')':
                 if (counted) return ErrorNumber::FORMAT_COUNT_NOT_ALLOWED;
                 ++at_;
@@ -243,8 +250,7 @@ private:
                 if (counted) return ErrorNumber::FORMAT_COUNT_NOT_ALLOWED;
                 error = literal(text_[at_]);
                 break;
-            default:
-                return ErrorNumber::FORMAT_INVALID_CHARACTER;
+            default: return ErrorNumber::FORMAT_INVALID_CHARACTER;
             }
             if (error) return error;
             afterItem = true;

@@ -33,7 +33,7 @@ struct FormatEntry {
     std::int32_t repeat = 1;
     std::int32_t partner = -1;
     ErrorNumber error{};  // COMPILE_ERROR
-    std::string text{};  // LITERAL
+    std::string text{};   // LITERAL
 
     bool isData() const { return kind == Kind::F_EDIT || kind == Kind::A_EDIT; }
 };

@@ -82,8 +82,7 @@ Decimal decimalOf(float value) {
 // Infinities and NaNs: w characters of their text, filled out with points.
 std::string specialText(std::uint32_t bits, std::int32_t width) {
     std::string_view name;
-    if ((bits & 0x007fffff) == 0)
-        name = "1#INF";
+    if ((bits & 0x007fffff) == 0) name = "1#INF";
     else if (bits == 0xffc00000)  // the processor's default NaN
         name = "1#IND";
     else if (bits & 0x00400000)
@@ -104,8 +103,8 @@ EditedField editF(float value, std::int32_t width, std::int32_t decimals) {
     Decimal decimal = decimalOf(value);
     std::string& digits = decimal.digits;
     std::int64_t d = decimals;
-    std::int64_t before = decimal.exponent;           // digits before the point
-    std::int64_t kept = decimal.exponent + d;         // digits to keep
+    std::int64_t before = decimal.exponent;    // digits before the point
+    std::int64_t kept = decimal.exponent + d;  // digits to keep
     if (before < -d) {
         digits.clear();
         before = -d;
@@ -137,7 +136,9 @@ EditedField editF(float value, std::int32_t width, std::int32_t decimals) {
     std::int64_t length = decimal.negative + std::max<std::int64_t>(before, 0) + zeroBeforePoint + 1 + d;
     if (length > width) return {0, std::string(static_cast<std::size_t>(width), '*')};
 
-    auto digitAt = [&](std::int64_t i) { return i >= 0 && i < static_cast<std::int64_t>(digits.size()) ? digits[i] : '0'; };
+    auto digitAt = [&](std::int64_t i) {
+        return i >= 0 && i < static_cast<std::int64_t>(digits.size()) ? digits[i] : '0';
+    };
     std::string text;
     text.reserve(static_cast<std::size_t>(length));
     if (decimal.negative) text += '-';

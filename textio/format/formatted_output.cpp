@@ -50,8 +50,8 @@ private:
     const CompiledFormat& format_;
     const OutputItems& items_;
     std::string record_;
-    std::int64_t pending_ = 0;  // blanks owed before the next character
-    std::size_t at_ = 0;        // the entry the walk stands on
+    std::int64_t pending_ = 0;     // blanks owed before the next character
+    std::size_t at_ = 0;           // the entry the walk stands on
     std::int32_t servedHere_ = 0;  // items the current descriptor has served
     std::vector<OpenGroup> groups_;
 
@@ -75,9 +75,7 @@ private:
         for (;;) {
             const FormatEntry& entry = format_[at_];
             switch (entry.kind) {
-            case FormatEntry::Kind::LITERAL:
-                write(entry.text);
-                break;
+            case FormatEntry::Kind::LITERAL: write(entry.text); break;
             case FormatEntry::Kind::MOVE_RIGHT:
                 pending_ = std::min(pending_ + entry.count, MAX_RECORD_LENGTH + 1);
                 break;
@@ -113,8 +111,7 @@ private:
                 groups_.clear();
                 at_ = static_cast<std::size_t>(entry.partner);
                 continue;
-            case FormatEntry::Kind::COMPILE_ERROR:
-                fail(entry.error);
+            case FormatEntry::Kind::COMPILE_ERROR: fail(entry.error);
             }
             ++at_;
         }
@@ -152,7 +149,8 @@ private:
         const std::size_t base = record_.size();
         const std::size_t end = base + static_cast<std::size_t>(copies) * again.size();
         record_ += again;
-        while (record_.size() < end) record_.append(record_, base, std::min(record_.size() - base, end - record_.size()));
+        while (record_.size() < end)
+            record_.append(record_, base, std::min(record_.size() - base, end - record_.size()));
         pending_ = owed;
     }
 
@@ -166,7 +164,8 @@ private:
     void editA(std::string_view characters, std::int32_t width) {
         makeRoomFor(width == 0 ? static_cast<std::int64_t>(characters.size()) : width);
         if (width == 0 || characters.size() == static_cast<std::size_t>(width)) return write(characters);
-        if (characters.size() > static_cast<std::size_t>(width)) return write(characters.substr(0, static_cast<std::size_t>(width)));
+        if (characters.size() > static_cast<std::size_t>(width))
+            return write(characters.substr(0, static_cast<std::size_t>(width)));
         pending_ += width - static_cast<std::int64_t>(characters.size());
         write(characters);
     }
@@ -183,7 +182,7 @@ private:
         if (item.kind == OutputItem::Kind::CHARACTER) return editA(items_.textOf(item), descriptor.width);
         // A real or an integer under A: its four bytes, least significant first.
         std::uint32_t bits = item.kind == OutputItem::Kind::REAL ? std::bit_cast<std::uint32_t>(item.real)
-                                                           : static_cast<std::uint32_t>(item.integer);
+                                                                 : static_cast<std::uint32_t>(item.integer);
         char bytes[4];
         for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(bits >> (8 * i));
         editA({bytes, 4}, descriptor.width);

@@ -72,8 +72,7 @@ WriteFailure writeFailureOf(int error) {
     case EROFS:
     case EBADF:  // the descriptor was not opened for writing
         return WriteFailure::ACCESS_DENIED;
-    default:
-        return WriteFailure::OTHER;
+    default: return WriteFailure::OTHER;
     }
 }
 
@@ -102,22 +101,17 @@ OpenFailure openFailureOf(int error) {
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-        return OpenFailure::NOT_FOUND;
+    case ELOOP: return OpenFailure::NOT_FOUND;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
-    case EBUSY:
-        return OpenFailure::ACCESS_DENIED;
-    case EEXIST:
-        return OpenFailure::ALREADY_EXISTS;
+    case EBUSY: return OpenFailure::ACCESS_DENIED;
+    case EEXIST: return OpenFailure::ALREADY_EXISTS;
     case EMFILE:
-    case ENFILE:
-        return OpenFailure::TOO_MANY_OPEN;
-    default:
-        return OpenFailure::INVALID;
+    case ENFILE: return OpenFailure::TOO_MANY_OPEN;
+    default: return OpenFailure::INVALID;
     }
 }
 

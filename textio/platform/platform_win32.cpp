@@ -58,8 +58,7 @@ LONG WINAPI onException(EXCEPTION_POINTERS* info) {
         condition = conditionOfMxcsr(flags);
         break;
     }
-    default:
-        return EXCEPTION_CONTINUE_SEARCH;
+    default: return EXCEPTION_CONTINUE_SEARCH;
     }
     // The report and the end of the run compute nothing in floating point;
     // quiet the unit anyway so that nothing traps a second time.
@@ -72,14 +71,11 @@ LONG WINAPI onException(EXCEPTION_POINTERS* info) {
 WriteFailure writeFailureOf(DWORD error) {
     switch (error) {
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return WriteFailure::DISK_FULL;
+    case ERROR_HANDLE_DISK_FULL: return WriteFailure::DISK_FULL;
     case ERROR_ACCESS_DENIED:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-        return WriteFailure::ACCESS_DENIED;
-    default:
-        return WriteFailure::OTHER;
+    case ERROR_WRITE_PROTECT: return WriteFailure::ACCESS_DENIED;
+    default: return WriteFailure::OTHER;
     }
 }
 
@@ -104,6 +100,8 @@ WriteFailure writeAll(HANDLE handle, const char* bytes, std::size_t count) {
 }
 
 OpenFailure openFailureOf(DWORD error) {
+    // The codes by meaning, as a table.
+    // clang-format off
     switch (error) {
     case 2: case 3: case 15: case 18: case 53: case 67: case 161: case 206:
         return OpenFailure::NOT_FOUND;
@@ -117,6 +115,7 @@ OpenFailure openFailureOf(DWORD error) {
         if (error >= 19 && error <= 36) return OpenFailure::ACCESS_DENIED;
         return OpenFailure::INVALID;  // invalid requests, and every other reason
     }
+    // clang-format on
 }
 
 }  // namespace
@@ -176,9 +175,9 @@ WriteFailure writeFile(FileHandle file, const char* bytes, std::size_t count) {
 bool nameExists(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; }
 
 OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle& file) {
-    DWORD desired = access == Access::READ_WRITE ? GENERIC_READ | GENERIC_WRITE
+    DWORD desired = access == Access::READ_WRITE  ? GENERIC_READ | GENERIC_WRITE
                     : access == Access::READ_ONLY ? GENERIC_READ
-                                                 : GENERIC_WRITE;
+                                                  : GENERIC_WRITE;
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
     HANDLE handle = CreateFileA(name, desired, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                                 createNew ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -194,7 +193,8 @@ WriteFailure cutFile(FileHandle file, std::uint64_t position) {
     if (GetFileSizeEx(handle, &size) && static_cast<std::uint64_t>(size.QuadPart) == position)
         return WriteFailure::NONE;
     LONG high = static_cast<LONG>(position >> 32);
-    if (SetFilePointer(handle, static_cast<LONG>(position & 0xffffffff), &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
+    if (SetFilePointer(handle, static_cast<LONG>(position & 0xffffffff), &high, FILE_BEGIN) ==
+            INVALID_SET_FILE_POINTER &&
         GetLastError() != NO_ERROR)
         return writeFailureOf(GetLastError());
     if (!SetEndOfFile(handle)) return writeFailureOf(GetLastError());

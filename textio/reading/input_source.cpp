@@ -59,15 +59,13 @@ unsigned char takeInputByte(Connection& console) {
 }
 
 void skipPastRecordEnd(Connection& console, unsigned char terminator) {
-    if (fromDevice())
-        discardInputBlock(console);
+    if (fromDevice()) discardInputBlock(console);
     else if (terminator == CR)
         skipThroughLineFeed(console);
 }
 
 void skipRestOfRecord(Connection& console) {
-    if (fromDevice())
-        discardInputBlock(console);
+    if (fromDevice()) discardInputBlock(console);
     else
         skipThroughLineFeed(console);
 }

@@ -106,9 +106,7 @@ void scanValue(ReadStatement& statement) {
             if (!text.empty()) break;
             form = ValueForm::QUOTED;
             return scanQuoted(statement, c);
-        case '*':
-            readRepeatCount(statement);
-            continue;
+        case '*': readRepeatCount(statement); continue;
         case ',':
             if (text.empty() && !counted && statement.lastSeparator == Separator::BLANK && form == ValueForm::PLAIN) {
                 statement.lastSeparator = Separator::COMMA;
@@ -117,11 +115,8 @@ void scanValue(ReadStatement& statement) {
             if (form == ValueForm::PARENTHESISED) break;
             statement.lastSeparator = Separator::COMMA;
             return;
-        case '/':
-            statement.lastSeparator = Separator::SLASH;
-            return;
-        default:
-            break;
+        case '/': statement.lastSeparator = Separator::SLASH; return;
+        default: break;
         }
         text.add(static_cast<char>(c));
     }

@@ -21,7 +21,7 @@ struct ReadStatement {
     bool opened = false;            // the first transfer has prepared the console
     Separator lastSeparator = Separator::COMMA;
     std::uint32_t pendingRepeats = 0;
-    ValueText text;                 // of the value scanned last, which repeats use again
+    ValueText text;  // of the value scanned last, which repeats use again
     ValueForm form = ValueForm::PLAIN;
     bool countRead = false;
     bool endedByRecordEnd = false;

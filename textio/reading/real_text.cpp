@@ -86,7 +86,8 @@ std::optional<ErrorNumber> convertReal(std::string_view text, float& value) {
     plain.reserve(text.size() + 4);
     if (number.negative) plain += '-';
     plain.append(number.whole).append(".").append(number.fraction);
-    if (!number.exponentDigits.empty()) plain.append(number.exponentNegative ? "e-" : "e").append(number.exponentDigits);
+    if (!number.exponentDigits.empty())
+        plain.append(number.exponentNegative ? "e-" : "e").append(number.exponentDigits);
 
     platform::TrapsHeld held;  // the conversion's own inexact and range conditions stay inside it
     double wide = 0;

@@ -17,8 +17,7 @@ public:
         tooLong_ = false;
     }
     void add(char c) {
-        if (length_ < MAX_VALUE_TEXT)
-            bytes_[length_++] = c;
+        if (length_ < MAX_VALUE_TEXT) bytes_[length_++] = c;
         else
             tooLong_ = true;
     }

@@ -75,8 +75,7 @@ void endWrite() {
     // Units are connected only by openUnit; an unconnected one has nowhere to write.
     if (!connection) raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);
     if (connection->isFile()) startFileOutput(*connection);
-    if (statement.formatted)
-        writeFormatted(*connection, statement.format, statement.items);
+    if (statement.formatted) writeFormatted(*connection, statement.format, statement.items);
     else
         writeListDirected(*connection, statement.items);
     releaseStatement();

@@ -26,12 +26,15 @@ std::string unescape(const std::string& text) {
         }
         char c = text[++i];
         if (c == 'n') out += '\n';
-        else if (c == 'r') out += '\r';
-        else if (c == 't') out += '\t';
+        else if (c == 'r')
+            out += '\r';
+        else if (c == 't')
+            out += '\t';
         else if (c == 'x' && i + 2 < text.size() + 1) {
             out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
             i += 2;
-        } else out += c;
+        } else
+            out += c;
     }
     return out;
 }
@@ -42,7 +45,9 @@ void logValue(const std::string& line) {
     if (fd >= 0 && write(fd, text.data(), text.size()) >= 0) close(fd);
 }
 
-std::int32_t number(const std::string& text) { return static_cast<std::int32_t>(std::strtoll(text.c_str(), nullptr, 10)); }
+std::int32_t number(const std::string& text) {
+    return static_cast<std::int32_t>(std::strtoll(text.c_str(), nullptr, 10));
+}
 
 // Parses a real with the traps held, as a program's constant would be.
 float real(const std::string& text) {
@@ -125,16 +130,26 @@ struct Verb {
 const Verb VERBS[] = {
     {"open", openLine},
     {"write", [](const Line& l) { beginWrite(number(l.first)); }},
-    {"format", [](const Line& l) { keep = unescape(l.tail); beginWrite(number(l.first), keep.c_str(), -1); }},
-    {"char", [](const Line& l) { std::string t = unescape(l.rest); characterItem(t, static_cast<std::int32_t>(t.size())); }},
+    {"format",
+     [](const Line& l) {
+         keep = unescape(l.tail);
+         beginWrite(number(l.first), keep.c_str(), -1);
+     }},
+    {"char",
+     [](const Line& l) {
+         std::string t = unescape(l.rest);
+         characterItem(t, static_cast<std::int32_t>(t.size()));
+     }},
     {"charn", [](const Line& l) { characterItem(unescape(l.tail), number(l.first)); }},  // charn LENGTH TEXT
-    {"fill", [](const Line& l) {  // fill COUNT CHARACTER
+    {"fill",
+     [](const Line& l) {  // fill COUNT CHARACTER
          std::string t(static_cast<std::size_t>(number(l.first)), l.tail.empty() ? 'x' : l.tail[0]);
          characterItem(t, static_cast<std::int32_t>(t.size()));
      }},
     {"int", [](const Line& l) { putInteger(number(l.rest)); }},
     {"real", [](const Line& l) { putReal(real(l.rest)); }},
-    {"realbits", [](const Line& l) {
+    {"realbits",
+     [](const Line& l) {
          putReal(std::bit_cast<float>(static_cast<std::uint32_t>(std::strtoul(l.rest.c_str(), nullptr, 16))));
      }},
     {"end", [](const Line&) { endWrite(); }},
@@ -170,7 +185,8 @@ int programMain() {
         int fd = open(text.c_str() + 1, O_RDONLY);
         text.clear();
         char block[65536];
-        for (ssize_t n; fd >= 0 && (n = read(fd, block, sizeof block)) > 0;) text.append(block, static_cast<std::size_t>(n));
+        for (ssize_t n; fd >= 0 && (n = read(fd, block, sizeof block)) > 0;)
+            text.append(block, static_cast<std::size_t>(n));
         if (fd >= 0) close(fd);
     }
     std::size_t start = 0;
