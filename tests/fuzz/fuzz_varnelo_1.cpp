@@ -10,6 +10,7 @@
 #include <string>
 
 #include "program_runs.h"
+#include "statements/program.h"
 #include "support/dialogue.h"
 #include "support/exact_decimal.h"
 #include "textio.h"
@@ -20,13 +21,12 @@ using namespace support;
 using fuzz::expectSameReadFailure;
 using fuzz::fileOf;
 using fuzz::finding;
-using fuzz::runProgram;
 
 const std::string OVERFLOW_REPORT = "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
 
 std::string record(const std::string& text) { return " " + text + "\r\n"; }
 
-// The program's six variables, as fuzz::runProgram's note says.
+// The program's six variables, as the note in program_runs.h says.
 float sumVariables[6] = {};
 
 void check(const sim::World& world) {
@@ -39,7 +39,7 @@ void check(const sim::World& world) {
         }
         textio::endProgram(0);
     });
-    sim::Outcome run = runProgram(world);
+    sim::Outcome run = sim::run(world);
     std::string file = fileOf(run, "izlaz.dat");
     if (read.status != 0) return expectSameReadFailure("sums", read, run, file);
     // In double precision, rounded once when stored; beyond the single

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program_runs.h"
+#include "statements/program.h"
 #include "support/dialogue.h"
 #include "textio.h"
 
@@ -18,9 +19,8 @@ using namespace support;
 using fuzz::expectSameReadFailure;
 using fuzz::fileOf;
 using fuzz::finding;
-using fuzz::runProgram;
 
-// The program's variable n, as fuzz::runProgram's note says.
+// The program's variable n, as the note in program_runs.h says.
 std::int32_t divisorVariable = 0;
 
 // The divisors of n divisible by three, ascending, by trial division.
@@ -50,10 +50,10 @@ void check(const sim::World& world) {
         n = 0;
         sim::World zero = world;
         zero.input = "0\n";
-        runProgram(zero);
+        sim::run(zero);
         return;
     }
-    sim::Outcome run = runProgram(world);
+    sim::Outcome run = sim::run(world);
     std::string file = fileOf(run, "delioci.dat");
     if (read.status != 0) return expectSameReadFailure("divisors", read, run, file);
     std::string expected;

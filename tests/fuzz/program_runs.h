@@ -1,15 +1,13 @@
-// What the fuzz targets of the two programs share: running the program's
-// main routine on the simulated platform, the file it left, and the check
-// that a reading failure ends the program as it ends the reader alone.
+// What the fuzz targets of the two programs share: the file a run of the
+// program's main routine on the simulated platform (sim::run) left, and
+// the check that a reading failure ends the program as it ends the reader
+// alone.
 #pragma once
 
 #include <string>
 
 #include "findings.h"
 #include "sim.h"
-#include "statements/program.h"
-
-int programMain();
 
 namespace fuzz {
 
@@ -18,10 +16,6 @@ namespace fuzz {
 // target models them starting at zero, as they do, and each reading run
 // starts from where the last run left them, so that a null value leaves
 // the same value in both.
-
-inline sim::Outcome runProgram(const sim::World& world) {
-    return sim::runStatements(world, [] { textio::endProgram(programMain()); });
-}
 
 // The file the program left, or a mark that it left none.
 inline std::string fileOf(const sim::Outcome& run, const std::string& name) {
