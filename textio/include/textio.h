@@ -8,9 +8,8 @@
 
 #include <cstdint>
 
-// UNIT_CONSOLE_OUT and UNIT_CONSOLE_IN. Relative, so that the programs
-// need no include path but this header's own.
-#include "../units/unit_numbers.h"
+// UNIT_CONSOLE_OUT, UNIT_CONSOLE_IN and the range of the numbered units.
+#include "textio_units.h"
 
 // The program's main routine. The library owns the process entry, sets up
 // the console and the floating-point environment, calls this once and ends

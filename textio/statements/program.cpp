@@ -6,7 +6,7 @@
 #include "errors/raised_conditions.h"
 #include "errors/run_time_error.h"
 #include "output/record_output.h"
-#include "units/unit_numbers.h"
+#include "textio_units.h"
 #include "units/units.h"
 
 namespace textio {

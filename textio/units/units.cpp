@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "errors/run_time_error.h"
+#include "textio_units.h"
 #include "units/file_output.h"
-#include "units/unit_numbers.h"
 
 namespace textio {
 namespace {
@@ -21,9 +21,6 @@ struct TableEntry {
 };
 
 TableEntry unitTable[MAX_NUMBERED_UNITS];
-
-constexpr std::int32_t LOWEST_UNIT = -32767;
-constexpr std::int32_t HIGHEST_UNIT = 32767;
 
 void makeConsole(Connection& console) {
     console = Connection{};
@@ -85,7 +82,7 @@ void setUpConsoleUnits() {
 bool isConsoleShared() { return shared; }
 
 bool isValidUnit(std::int32_t unit, Direction direction) {
-    if (unit >= LOWEST_UNIT && unit <= HIGHEST_UNIT) return true;
+    if (unit >= UNIT_LOWEST && unit <= UNIT_HIGHEST) return true;
     return unit == (direction == Direction::OUTPUT ? UNIT_CONSOLE_OUT : UNIT_CONSOLE_IN);
 }
 
