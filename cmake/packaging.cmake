@@ -3,9 +3,11 @@
 include(GNUInstallDirs)
 
 if(WIN32)
-  # Everything at the top of the ZIP, beside a text on running them.
+  # Everything in the ZIP's one folder, beside a text on running them.
   install(TARGETS varnelo_1 varnelo_2 RUNTIME DESTINATION .)
-  install(FILES ${CMAKE_SOURCE_DIR}/cmake/windows-readme.txt DESTINATION . RENAME README.txt)
+  # With the line ends a Windows reader expects.
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/windows-readme.txt ${CMAKE_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
 else()
   install(TARGETS varnelo_1 varnelo_2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # Beside the README, the copyright and the changelog in the forms Debian

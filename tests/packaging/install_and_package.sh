@@ -62,7 +62,13 @@ else
     zip=$(ls "$out"/package/varnelo-"$version"-win32.zip)
     mkdir -p "$out/root"
     (cd "$out/root" && cmake -E tar xf "$zip")
+    # Everything in the one folder that README.md names.
     for file in varnelo_1.exe varnelo_2.exe README.txt; do
-        test -f "$out"/root/varnelo-*-win32/$file
+        test -f "$out/root/varnelo-$version-win32/$file"
     done
+    # The text ends every line with CR LF, as a Windows reader expects.
+    if LC_ALL=C grep -n -v "$(printf '\r')\$" "$out/root/varnelo-$version-win32/README.txt"; then
+        echo "README.txt: the lines above do not end with CR LF" >&2
+        exit 1
+    fi
 fi

@@ -363,7 +363,9 @@ void requirePrivateTmpfs() {
             refusal +
             "). Allow unprivileged user namespaces (sysctl user.max_user_namespaces above 0, and "
             "kernel.unprivileged_userns_clone=1 where the kernel has it; in a container, a seccomp profile "
-            "that permits unshare and mount), or run these tests where they are allowed: ctest -R FullDisk");
+            "that permits unshare and mount). A process in a plain chroot is always refused them by the kernel, "
+            "whatever the settings: run the tests in a root entered by pivot_root or in a container instead. "
+            "Or run these tests where they are allowed: ctest -R FullDisk");
 }
 
 }  // namespace
