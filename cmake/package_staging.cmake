@@ -3,7 +3,8 @@
 # the caller sets it, else the time of the commit the sources are at, so
 # that two builds of one commit give the same bytes. The Debian package
 # of static programs also gets its lintian overrides here, as they belong
-# to no other install.
+# to no other install; the library is moved to where the package's system
+# keeps libraries.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   execute_process(COMMAND git -C ${CPACK_VARNELO_SOURCE_DIR} log -1 --format=%ct
                   OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -18,7 +19,36 @@ endif()
 
 set(staged ${CPACK_TEMPORARY_DIRECTORY})
 if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_VARNELO_STATIC)
-  set(overrides ${staged}${CPACK_PACKAGING_INSTALL_PREFIX}/share/lintian/overrides)
+  # The programs' package, staged in the folder of its component.
+  set(overrides ${staged}/programs${CPACK_PACKAGING_INSTALL_PREFIX}/share/lintian/overrides)
   file(MAKE_DIRECTORY ${overrides})
   file(COPY_FILE ${CPACK_VARNELO_SOURCE_DIR}/cmake/debian/lintian-overrides ${overrides}/${CPACK_PACKAGE_NAME})
+endif()
+
+# The library where the package's system keeps libraries: Debian's
+# multiarch folder (where pkg-config looks in a cross build too), lib64 on
+# a 64-bit RPM system. Its CMake package and pkg-config file are written
+# again for that folder.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  set(libdir ${CPACK_VARNELO_DEB_LIBDIR})
+elseif(CPACK_GENERATOR STREQUAL "RPM")
+  set(libdir ${CPACK_VARNELO_RPM_LIBDIR})
+endif()
+set(development ${staged}/development${CPACK_PACKAGING_INSTALL_PREFIX})
+if(DEFINED libdir AND EXISTS ${development} AND NOT libdir STREQUAL CPACK_VARNELO_LIBDIR)
+  set(installed_libdir ${development}/${CPACK_VARNELO_LIBDIR})
+  file(MAKE_DIRECTORY ${development}/${libdir})
+  foreach(item libtextio.a cmake pkgconfig)
+    file(RENAME ${installed_libdir}/${item} ${development}/${libdir}/${item})
+  endforeach()
+  file(GLOB left ${installed_libdir}/*)
+  if(NOT left)
+    file(REMOVE_RECURSE ${installed_libdir})
+  endif()
+  # Stripped of its debug information as the programs are, as Debian
+  # strips a static library: the same archive for the same objects.
+  execute_process(COMMAND ${CPACK_VARNELO_STRIP} --strip-debug --enable-deterministic-archives
+                          ${development}/${libdir}/libtextio.a COMMAND_ERROR_IS_FATAL ANY)
+  include(${CPACK_VARNELO_SOURCE_DIR}/cmake/library/library_files.cmake)
+  textio_library_files(${libdir} ${CPACK_VARNELO_INCLUDEDIR} ${CPACK_PACKAGE_VERSION} ${development}/${libdir})
 endif()

@@ -1,5 +1,6 @@
-# Installing the programs, and the packages made from what is installed:
-# a Debian package from the Linux build, a ZIP from the Windows build.
+# Installing the programs and, on Linux, the library, and the packages made
+# from what is installed: from the Linux build a Debian package of the
+# programs and one of the library, from the Windows build a ZIP.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -19,6 +20,10 @@ else()
   add_custom_target(changelog ALL DEPENDS ${changelog}.gz)
   install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${changelog}.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  include(${CMAKE_SOURCE_DIR}/cmake/library_install.cmake)
+  # The library's package carries its own copyright and changelog.
+  install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${changelog}.gz
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtextio-dev COMPONENT development)
 endif()
 
 set(VARNELO_MAINTAINER "Varnelo developers <varnelo@example.org>" CACHE STRING
@@ -36,8 +41,21 @@ set(CPACK_STRIP_FILES ON)
 # the ZIP is written again that way (cmake/package_zip.cmake).
 set(CPACK_VARNELO_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 set(CPACK_VARNELO_STATIC ${VARNELO_STATIC})
+if(NOT WIN32)
+  # Where the library goes in each kind of package (cmake/package_staging.cmake).
+  set(CPACK_VARNELO_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+  set(CPACK_VARNELO_INCLUDEDIR ${textio_include_dir})
+  set(CPACK_VARNELO_STRIP ${CMAKE_STRIP})
+  set(CPACK_VARNELO_DEB_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE})
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_VARNELO_RPM_LIBDIR lib64)
+  else()
+    set(CPACK_VARNELO_RPM_LIBDIR lib)
+  endif()
+endif()
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_staging.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_zip.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/package_generator.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -48,14 +66,32 @@ else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  # One package for each install component: the programs, and the library
+  # for building programs of one's own on it.
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL programs development)
+  set(CPACK_DEBIAN_PACKAGE_SOURCE varnelo)
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME varnelo)
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libtextio-dev)
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VARNELO_MAINTAINER})
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"varnelo_1 asks for two groups of three real numbers, adds each group and
+  # Each description starts with its package's summary line
+  # (cmake/package_generator.cmake).
+  set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
+"${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+varnelo_1 asks for two groups of three real numbers, adds each group and
 compares the sums; the verdict and both sums to one decimal go to the
 console and to izlaz.dat. varnelo_2 asks for an integer and writes each of
 its divisors that is divisible by three to delioci.dat. Both talk to the
 user in Serbian and write every byte exactly as the Windows programs do.")
+  set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
+"Text I/O support library: the statement interface and the static library
+The library behind varnelo_1 and varnelo_2, for programs of the same kind:
+console and file output and input statements whose records, formats and
+run-time error reports are fixed to the byte. This package holds the
+header textio.h, the static library with the process entry, a CMake
+package (find_package(textio CONFIG), target textio::textio) and textio.pc.")
   # A statically linked program needs no library; otherwise the
   # dependencies are worked out from the programs.
   if(NOT VARNELO_STATIC)

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Installs the build into a prefix, makes its package and unpacks the
-# package into a scratch root, for the tests that run the programs from
-# there.
+# Installs the build into a prefix, makes its packages and unpacks them
+# into a scratch root, for the tests that run the programs, and build on
+# the library, from there.
 #   install_and_package.sh BUILD_DIR OUT_DIR deb|zip VERSION [static|shared]
 set -eu
 build=$1
@@ -24,6 +24,7 @@ if [ "$kind" = deb ]; then
     test -x "$out/prefix/bin/varnelo_1"
     test -x "$out/prefix/bin/varnelo_2"
     test -f "$out/prefix/share/doc/varnelo/README.md"
+    test -f "$out/prefix/include/textio/textio.h"
     # A manual page for each program, found by man as a user would look it up.
     manual_pages "$out/prefix/share/man"
     (cd "$build" && cpack -G DEB -B "$out/package" > /dev/null)
@@ -38,6 +39,20 @@ if [ "$kind" = deb ]; then
     [ "$(field Description | wc -l)" -gt 2 ]
     if [ "$linking" = static ]; then [ -z "$(field Depends)" ]; else field Depends | grep -q libc6; fi
     dpkg -x "$deb" "$out/root"
+    # The library's own package, unpacked into the same root: the header,
+    # the archive, the CMake package and textio.pc where Debian keeps them,
+    # and its own copyright and changelog.
+    dev=$(ls "$out"/package/libtextio-dev_*.deb)
+    [ "$(dpkg-deb --field "$dev" Version)" = "$version" ]
+    [ "$(dpkg-deb --field "$dev" Section)" = libdevel ]
+    [ -z "$(dpkg-deb --field "$dev" Depends)" ]
+    dpkg -x "$dev" "$out/root"
+    multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+    for file in include/textio/textio.h include/textio/textio_units.h lib/$multiarch/libtextio.a \
+        lib/$multiarch/cmake/textio/textio-config.cmake lib/$multiarch/pkgconfig/textio.pc \
+        share/doc/libtextio-dev/copyright share/doc/libtextio-dev/changelog.gz; do
+        test -f "$out/root/usr/$file" || { echo "libtextio-dev has no /usr/$file" >&2; exit 1; }
+    done
     test -x "$out/root/usr/bin/varnelo_2"
     test -f "$out/root/usr/share/doc/varnelo/README.md"
     manual_pages "$out/root/usr/share/man"
@@ -53,10 +68,12 @@ if [ "$kind" = deb ]; then
     # Every member carries SOURCE_DATE_EPOCH or, without it, the commit's time.
     source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
     when=$(date -u -d "@${SOURCE_DATE_EPOCH:-$(git -C "$source" log -1 --format=%ct)}" '+%Y-%m-%d %H:%M')
-    if dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv | grep -v " $when "; then
-        echo "members above do not carry the time $when" >&2
-        exit 1
-    fi
+    for package in "$deb" "$dev"; do
+        if dpkg-deb --fsys-tarfile "$package" | TZ=UTC tar -tv | grep -v " $when "; then
+            echo "members above of $(basename "$package") do not carry the time $when" >&2
+            exit 1
+        fi
+    done
 else
     (cd "$build" && cpack -G ZIP -B "$out/package" > /dev/null)
     zip=$(ls "$out"/package/varnelo-"$version"-win32.zip)

@@ -1,9 +1,9 @@
 #!/bin/sh
-# Builds a package twice from the same sources, each time from a copy of
-# them in a directory of its own (two different paths, so that a build
-# path that leaks into a program shows), and compares the two packages
-# byte for byte. On a difference it names the differing member and what
-# differs about it.
+# Builds the packages of one kind twice from the same sources, each time
+# from a copy of them in a directory of its own (two different paths, so
+# that a build path that leaks into a program shows), and compares each
+# package of the two builds byte for byte. On a difference it names the
+# differing member and what differs about it.
 #   reproducible.sh SOURCE_DIR WORK_DIR deb|zip
 set -eu
 source=$1
@@ -28,7 +28,7 @@ build() {
             cmake --build --preset default >> "$copy.log" 2>&1 &&
             cd build/default && cpack -G DEB -B "$copy.package" >> "$copy.log" 2>&1) ||
             { cat "$copy.log" >&2; exit 1; }
-        ls "$copy.package"/varnelo_*.deb
+        ls "$copy.package"/*.deb
     else
         (cd "$copy" && cmake --preset windows > "$copy.log" 2>&1 &&
             cmake --build --preset windows >> "$copy.log" 2>&1 &&
@@ -37,13 +37,6 @@ build() {
         ls "$copy.package"/varnelo-*-win32.zip
     fi
 }
-
-first=$(build "$work/first")
-second=$(build "$work/a-second-and-longer-directory")
-if cmp -s "$first" "$second"; then
-    echo "$(basename "$first"): the two builds are byte for byte the same"
-    exit 0
-fi
 
 # Unpacks one package into a directory: each member of a Debian package's
 # ar archive as it is and, for its tar members, their files as well.
@@ -58,17 +51,36 @@ unpack() {
         (cd "$2" && unzip -q "$1" -d files && unzip -Zl "$1" > listing)
     fi
 }
-unpack "$first" "$work/first.unpacked"
-unpack "$second" "$work/second.unpacked"
-echo "$(basename "$first") differs between the two builds:" >&2
-(cd "$work/first.unpacked" && find . -type f | sort) > "$work/members"
-while read -r member; do
-    if ! cmp -s "$work/first.unpacked/$member" "$work/second.unpacked/$member"; then
-        echo "  member $(printf %s "${member#./}" | sed "s,\.files/,: ,") differs" >&2
-        case "$member" in
-        *.listing | */listing) diff "$work/first.unpacked/$member" "$work/second.unpacked/$member" >&2 || true ;;
-        esac
+
+# Names what differs between a package of the first build and the same
+# package of the second.
+compare() {
+    name=$(basename "$1")
+    unpack "$1" "$work/first.unpacked/$name"
+    unpack "$2" "$work/second.unpacked/$name"
+    echo "$name differs between the two builds:" >&2
+    (cd "$work/first.unpacked/$name" && find . -type f | sort) > "$work/members"
+    while read -r member; do
+        if ! cmp -s "$work/first.unpacked/$name/$member" "$work/second.unpacked/$name/$member"; then
+            echo "  member $(printf %s "${member#./}" | sed "s,\.files/,: ,") differs" >&2
+            case "$member" in
+            *.listing | */listing) diff "$work/first.unpacked/$name/$member" "$work/second.unpacked/$name/$member" >&2 || true ;;
+            esac
+        fi
+    done < "$work/members"
+    (cd "$work/second.unpacked/$name" && find . -type f | sort) | diff "$work/members" - >&2 || true
+}
+
+first=$(build "$work/first")
+build "$work/a-second-and-longer-directory" > /dev/null
+failed=0
+for package in $first; do
+    other=$work/a-second-and-longer-directory.package/$(basename "$package")
+    if cmp -s "$package" "$other"; then
+        echo "$(basename "$package"): the two builds are byte for byte the same"
+    else
+        compare "$package" "$other"
+        failed=1
     fi
-done < "$work/members"
-(cd "$work/second.unpacked" && find . -type f | sort) | diff "$work/members" - >&2 || true
-exit 1
+done
+exit "$failed"

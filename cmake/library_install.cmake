@@ -1,0 +1,52 @@
+# The library installed for programs of its users' own: the statement
+# interface, one static archive that holds every layer with the process
+# entry, a CMake package (find_package(textio CONFIG) gives textio::textio)
+# and a pkg-config file (cmake/library/). Everything goes in the install component
+# "development", which the packages make into a package of its own.
+
+# Every static or object library that `target` links, at any depth, in the
+# order they are first met: the layers of the library, whatever targets
+# they are split into.
+function(textio_layers target out)
+  set(found ${${out}})
+  get_target_property(linked ${target} LINK_LIBRARIES)
+  foreach(library IN LISTS linked)
+    if(TARGET ${library} AND NOT library IN_LIST found)
+      get_target_property(type ${library} TYPE)
+      if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY")
+        list(APPEND found ${library})
+        textio_layers(${library} found)
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+set(layers textio)
+textio_layers(textio layers)
+set(objects)
+foreach(layer IN LISTS layers)
+  list(APPEND objects $<TARGET_OBJECTS:${layer}>)
+endforeach()
+
+# One archive, so that a user's link line names one library and the linker
+# finds each layer's objects however they call one another.
+add_library(textio_installed STATIC ${objects})
+set_target_properties(textio_installed PROPERTIES
+  OUTPUT_NAME textio LINKER_LANGUAGE CXX ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/library)
+install(TARGETS textio_installed ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+# The header sits in a folder of its own, beside the one it includes.
+set(textio_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/textio)
+install(FILES ${CMAKE_SOURCE_DIR}/textio/include/textio.h ${CMAKE_SOURCE_DIR}/textio/include/textio_units.h
+        DESTINATION ${textio_include_dir} COMPONENT development)
+
+include(${CMAKE_SOURCE_DIR}/cmake/library/library_files.cmake)
+set(library_files ${CMAKE_BINARY_DIR}/library)
+textio_library_files(${CMAKE_INSTALL_LIBDIR} ${textio_include_dir} ${PROJECT_VERSION} ${library_files})
+include(CMakePackageConfigHelpers)
+# A newer version serves a program written for an older one of the same
+# major version.
+write_basic_package_version_file(${library_files}/cmake/textio/textio-config-version.cmake
+                                 VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(DIRECTORY ${library_files}/cmake ${library_files}/pkgconfig DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        COMPONENT development)
