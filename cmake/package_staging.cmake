@@ -5,6 +5,7 @@
 # of static programs also gets its lintian overrides here, as they belong
 # to no other install; the library is moved to where the package's system
 # keeps libraries.
+cmake_policy(VERSION 3.25)
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   execute_process(COMMAND git -C ${CPACK_VARNELO_SOURCE_DIR} log -1 --format=%ct
                   OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -45,10 +46,41 @@ if(DEFINED libdir AND EXISTS ${development} AND NOT libdir STREQUAL CPACK_VARNEL
   if(NOT left)
     file(REMOVE_RECURSE ${installed_libdir})
   endif()
-  # Stripped of its debug information as the programs are, as Debian
-  # strips a static library: the same archive for the same objects.
-  execute_process(COMMAND ${CPACK_VARNELO_STRIP} --strip-debug --enable-deterministic-archives
-                          ${development}/${libdir}/libtextio.a COMMAND_ERROR_IS_FATAL ANY)
+  # In a Debian package stripped of its debug information as the programs
+  # are, as Debian strips a static library: the same archive for the same
+  # objects.
+  if(CPACK_GENERATOR STREQUAL "DEB")
+    execute_process(COMMAND ${CPACK_VARNELO_STRIP} --strip-debug --enable-deterministic-archives
+                            ${development}/${libdir}/libtextio.a COMMAND_ERROR_IS_FATAL ANY)
+  endif()
   include(${CPACK_VARNELO_SOURCE_DIR}/cmake/library/library_files.cmake)
   textio_library_files(${libdir} ${CPACK_VARNELO_INCLUDEDIR} ${CPACK_PACKAGE_VERSION} ${development}/${libdir})
+endif()
+
+# An RPM system keeps a package's licence in /usr/share/licenses and its
+# changelog in the package itself: the Debian forms of both go.
+if(CPACK_GENERATOR STREQUAL "RPM")
+  foreach(component_package programs:varnelo development:textio-devel)
+    string(REPLACE ":" ";" component_package ${component_package})
+    list(GET component_package 0 component)
+    list(GET component_package 1 package)
+    set(root ${staged}/${component}${CPACK_PACKAGING_INSTALL_PREFIX})
+    file(REMOVE ${root}/share/doc/varnelo/copyright ${root}/share/doc/varnelo/changelog.gz)
+    file(REMOVE_RECURSE ${root}/share/doc/libtextio-dev)
+    file(GLOB docs ${root}/share/doc/*)
+    if(NOT docs)
+      file(REMOVE_RECURSE ${root}/share/doc)
+    endif()
+    if(component STREQUAL "development")
+      file(MAKE_DIRECTORY ${root}/share/doc/${package})
+      file(COPY_FILE ${CPACK_VARNELO_SOURCE_DIR}/README.md ${root}/share/doc/${package}/README.md)
+    endif()
+    file(MAKE_DIRECTORY ${root}/share/licenses/${package})
+    file(COPY_FILE ${CPACK_VARNELO_SOURCE_DIR}/cmake/rpm/COPYING ${root}/share/licenses/${package}/COPYING)
+  endforeach()
+  # Every file with the one time stamp, as in the other packages.
+  if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    file(GLOB_RECURSE members LIST_DIRECTORIES true ${staged}/*)
+    execute_process(COMMAND touch -h -d @$ENV{SOURCE_DATE_EPOCH} ${members} COMMAND_ERROR_IS_FATAL ANY)
+  endif()
 endif()

@@ -99,4 +99,7 @@ package (find_package(textio CONFIG), target textio::textio) and textio.pc.")
   endif()
 endif()
 
+if(NOT WIN32)
+  include(${CMAKE_SOURCE_DIR}/cmake/package_rpm.cmake)
+endif()
 include(CPack)

@@ -4,7 +4,7 @@
 # with the compiler and flags the library was built with; then runs it on
 # each case of a table, a folder each (input, stdout, stderr, total.dat,
 # status), and compares every byte and the exit status.
-#   outside_project.sh EXAMPLE_DIR PREFIX cmake|pkg-config WORK_DIR CASES_DIR CXX CXXFLAGS LDFLAGS
+#   outside_project.sh EXAMPLE_DIR PREFIX cmake|pkg-config WORK_DIR CASES_DIR CXX CXXFLAGS LDFLAGS [CMAKE_ARG...]
 set -eu
 example=$1
 prefix=$2
@@ -13,8 +13,12 @@ work=$4
 cases=$5
 rm -rf "$work"
 mkdir -p "$work"
-set -- -S "$example" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$6" \
-    -DCMAKE_CXX_FLAGS="$7 -Wall -Wextra -Werror" -DCMAKE_EXE_LINKER_FLAGS="$8"
+cxx=$6
+cxxflags=$7
+ldflags=$8
+shift 8
+set -- -S "$example" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_CXX_FLAGS="$cxxflags -Wall -Wextra -Werror" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@"
 if [ "$way" = cmake ]; then
     # Found where find_package looks under a prefix, nothing else named.
     set -- "$@" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF

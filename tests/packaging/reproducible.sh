@@ -4,7 +4,7 @@
 # that a build path that leaks into a program shows), and compares each
 # package of the two builds byte for byte. On a difference it names the
 # differing member and what differs about it.
-#   reproducible.sh SOURCE_DIR WORK_DIR deb|zip
+#   reproducible.sh SOURCE_DIR WORK_DIR deb|rpm|zip
 set -eu
 source=$1
 work=$2
@@ -29,6 +29,12 @@ build() {
             cd build/default && cpack -G DEB -B "$copy.package" >> "$copy.log" 2>&1) ||
             { cat "$copy.log" >&2; exit 1; }
         ls "$copy.package"/*.deb
+    elif [ "$kind" = rpm ]; then
+        (cd "$copy" && cmake --preset default -DVARNELO_TESTS=OFF > "$copy.log" 2>&1 &&
+            cmake --build --preset default >> "$copy.log" 2>&1 &&
+            cd build/default && cpack -G RPM -B "$copy.package" >> "$copy.log" 2>&1) ||
+            { cat "$copy.log" >&2; exit 1; }
+        ls "$copy.package"/*.rpm
     else
         (cd "$copy" && cmake --preset windows > "$copy.log" 2>&1 &&
             cmake --build --preset windows >> "$copy.log" 2>&1 &&
@@ -47,6 +53,11 @@ unpack() {
             mkdir "$tarball.files" && tar -xf "$tarball" -C "$tarball.files"
             tar -tvf "$tarball" > "$tarball.listing"
         done)
+    elif [ "$kind" = rpm ]; then
+        # The header's fields as rpm shows them, the payload's listing and files.
+        (cd "$2" && rpm -qp --xml "$1" > header.listing 2> /dev/null && mkdir payload.files &&
+            rpm2cpio "$1" > payload.cpio && (cd payload.files && cpio -idm --quiet < ../payload.cpio) &&
+            cpio -itv --quiet < payload.cpio > payload.listing)
     else
         (cd "$2" && unzip -q "$1" -d files && unzip -Zl "$1" > listing)
     fi
