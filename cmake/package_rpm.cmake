@@ -43,9 +43,10 @@ set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/licenses /usr/share
     /usr/${CPACK_VARNELO_RPM_LIBDIR} /usr/${CPACK_VARNELO_RPM_LIBDIR}/cmake /usr/${CPACK_VARNELO_RPM_LIBDIR}/pkgconfig)
 
 # A statically linked program needs no library; otherwise rpmbuild works
-# the dependencies out from the programs.
+# the dependencies out from the programs. For the library it finds that
+# textio.pc needs pkg-config, and gives the package pkgconfig(textio).
 if(VARNELO_STATIC)
-  set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
+  set(CPACK_RPM_PROGRAMS_PACKAGE_AUTOREQ OFF)
 endif()
 
 # The same commit gives the same packages: the build time is

@@ -50,10 +50,13 @@ for package in "$programs" "$library"; do
     [ -n "$(field "$package" SUMMARY)" ] && [ -n "$(field "$package" LICENSE)" ]
     field "$package" URL | grep -q '^https://'
     [ "$(field "$package" DESCRIPTION | wc -l)" -gt 2 ]
-    # Nothing required but what rpm itself provides; for programs linked
-    # dynamically, the C library at least.
+    # Static programs require nothing but what rpm itself provides, others
+    # the C library at least; the library pkg-config, for its textio.pc.
     requires=$(rpm -qpR "$package" 2> /dev/null | grep -v '^rpmlib(' || true)
-    if [ "$package" = "$library" ] || [ "$linking" = static ]; then
+    if [ "$package" = "$library" ]; then
+        [ "$requires" = /usr/bin/pkg-config ] || { echo "textio-devel requires $requires" >&2; exit 1; }
+        rpm -qp --provides "$package" 2> /dev/null | grep -q "^pkgconfig(textio) = $version\$"
+    elif [ "$linking" = static ]; then
         [ -z "$requires" ] || { echo "$(basename "$package") requires $requires" >&2; exit 1; }
     else
         echo "$requires" | grep -q 'libc\.so'
@@ -76,7 +79,9 @@ done
   "/usr/share/doc/varnelo/README.md /usr/share/man/man1/varnelo_1.1.gz /usr/share/man/man1/varnelo_2.1.gz " ]
 
 rpm_in --initdb
-rpm_in -i "$programs" "$library"
+# The scratch root has none of the libraries or tools they may require:
+# the programs run with this machine's.
+rpm_in -i --nodeps "$programs" "$library"
 [ "$(rpm_in -qa | sort | tr '\n' ' ')" = "textio-devel-$version-1.x86_64 varnelo-$version-1.x86_64 " ]
 for file in bin/varnelo_1 bin/varnelo_2 share/man/man1/varnelo_1.1.gz share/man/man1/varnelo_2.1.gz \
     include/textio/textio.h lib64/libtextio.a lib64/cmake/textio/textio-config.cmake lib64/pkgconfig/textio.pc; do

@@ -1,27 +1,35 @@
 #!/bin/sh
 # The RPM checker on the packages, with the project's settings and filters
-# (cmake/rpm/): no error or warning may remain, no filter may be unused
-# (rpmlint reports one as an error), and every filter has a comment right
-# above it that gives its reason.
-#   rpmlint.sh DIRECTORY CONFIG_DIR   (where the packages are; cmake/rpm)
+# (cmake/rpm/; for static programs those of rpmlintrc-static as well): no
+# error or warning may remain, no filter may be unused (rpmlint reports one
+# as an error), and every filter has a comment right above it that gives
+# its reason.
+#   rpmlint.sh DIRECTORY CONFIG_DIR static|shared   (where the packages are; cmake/rpm)
 set -eu
 packages=$(ls "$1"/*.rpm)
 config=$2
+linking=$3
 if ! command -v rpmlint > /dev/null; then
     echo "rpmlint is missing: install the Debian package rpmlint (tests/run-all.sh does)" >&2
     exit 1
 fi
-unreasoned=$(awk '/^addFilter\(/ && previous !~ /^#/ { print } NF { previous = $0 }' "$config/rpmlintrc")
+report=$(mktemp)
+filters=$(mktemp)
+trap 'rm -f "$report" "$filters"' EXIT
+cat "$config/rpmlintrc" > "$filters"
+if [ "$linking" = static ]; then
+    printf '\n' >> "$filters"
+    cat "$config/rpmlintrc-static" >> "$filters"
+fi
+unreasoned=$(awk '/^addFilter\(/ && previous !~ /^#/ { print } NF { previous = $0 }' "$filters")
 if [ -n "$unreasoned" ]; then
     echo "filters without a comment giving the reason:" >&2
     echo "$unreasoned" >&2
     exit 1
 fi
-report=$(mktemp)
-trap 'rm -f "$report"' EXIT
 status=0
 # shellcheck disable=SC2086
-rpmlint -c "$config/rpmlint.toml" -r "$config/rpmlintrc" $packages > "$report" 2>&1 || status=$?
+rpmlint -c "$config/rpmlint.toml" -r "$filters" $packages > "$report" 2>&1 || status=$?
 cat "$report"
 if [ "$status" != 0 ] || grep -q ': [EW]: ' "$report"; then
     echo "rpmlint reports errors or warnings that no filter covers (status $status)" >&2
