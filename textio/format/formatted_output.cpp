@@ -33,7 +33,7 @@ public:
     void run() {
         for (const OutputItem& item : items_.items) {
             const FormatEntry* descriptor = advance(true);
-            if (!descriptor) fail(descriptorErrorOf(item.kind));
+            if (!descriptor) raiseRunTimeError(descriptorErrorOf(item.kind));
             edit(item, *descriptor);
         }
         advance(false);
@@ -55,14 +55,10 @@ private:
     std::int32_t servedHere_ = 0;  // items the current descriptor has served
     std::vector<OpenGroup> groups_;
 
-    [[noreturn]] void fail(ErrorNumber number) {
-        raiseRunTimeError(number, StatementKind::STATEMENT_WRITE, connection_.name());
-    }
-
     void write(std::string_view characters) {
         if (static_cast<std::int64_t>(record_.size()) + pending_ + static_cast<std::int64_t>(characters.size()) >
             MAX_RECORD_LENGTH)
-            fail(ErrorNumber::OUT_OF_MEMORY);
+            raiseRunTimeError(ErrorNumber::OUT_OF_MEMORY);
         record_.append(static_cast<std::size_t>(pending_), ' ');
         pending_ = 0;
         record_.append(characters);
@@ -111,7 +107,7 @@ private:
                 groups_.clear();
                 at_ = static_cast<std::size_t>(entry.partner);
                 continue;
-            case FormatEntry::Kind::COMPILE_ERROR: fail(entry.error);
+            case FormatEntry::Kind::COMPILE_ERROR: raiseRunTimeError(entry.error);
             }
             ++at_;
         }
@@ -145,7 +141,7 @@ private:
         if (copies == 0) return;
         if (static_cast<std::int64_t>(record_.size()) + copies * static_cast<std::int64_t>(again.size()) >
             MAX_RECORD_LENGTH)
-            fail(ErrorNumber::OUT_OF_MEMORY);
+            raiseRunTimeError(ErrorNumber::OUT_OF_MEMORY);
         const std::size_t base = record_.size();
         const std::size_t end = base + static_cast<std::size_t>(copies) * again.size();
         record_ += again;
@@ -158,7 +154,7 @@ private:
     // record could not hold it.
     void makeRoomFor(std::int64_t width) {
         if (static_cast<std::int64_t>(record_.size()) + pending_ + width > MAX_RECORD_LENGTH)
-            fail(ErrorNumber::OUT_OF_MEMORY);
+            raiseRunTimeError(ErrorNumber::OUT_OF_MEMORY);
     }
 
     void editA(std::string_view characters, std::int32_t width) {
@@ -173,7 +169,7 @@ private:
     void edit(const OutputItem& item, const FormatEntry& descriptor) {
         ++servedHere_;
         if (descriptor.kind == FormatEntry::Kind::F_EDIT) {
-            if (item.kind != OutputItem::Kind::REAL) fail(descriptorErrorOf(item.kind));
+            if (item.kind != OutputItem::Kind::REAL) raiseRunTimeError(descriptorErrorOf(item.kind));
             makeRoomFor(descriptor.width);
             EditedField field = editF(item.real, descriptor.width, descriptor.decimals);
             pending_ += field.blanks;

@@ -37,8 +37,7 @@ void writeListDirected(Connection& connection, const OutputItems& items) {
         }
 
         // Reals have no list-directed form here; they are written under F.
-        if (item.kind == OutputItem::Kind::REAL)
-            raiseRunTimeError(ErrorNumber::REAL_ITEM_NEEDS_F, StatementKind::STATEMENT_WRITE, connection.name());
+        if (item.kind == OutputItem::Kind::REAL) raiseRunTimeError(ErrorNumber::REAL_ITEM_NEEDS_F);
 
         char digits[12];
         char* end = std::to_chars(digits, digits + sizeof digits, item.integer).ptr;

@@ -30,10 +30,8 @@ void writeConsoleRecord(Connection& console, std::string_view record) {
             platform::writeStream(platform::StdStream::OUTPUT, record.data() + 1, record.size() - 1);
         // A console that has gone (a closed pipe, a missing stream) takes
         // the output away silently, as it would on a closed window.
-        if (failure == platform::WriteFailure::DISK_FULL)
-            raiseRunTimeError(ErrorNumber::DISK_FULL, StatementKind::STATEMENT_WRITE, console.name());
-        if (failure == platform::WriteFailure::ACCESS_DENIED)
-            raiseRunTimeError(ErrorNumber::WRITE_NOT_ALLOWED, StatementKind::STATEMENT_WRITE, console.name());
+        if (failure == platform::WriteFailure::DISK_FULL) raiseRunTimeError(ErrorNumber::DISK_FULL);
+        if (failure == platform::WriteFailure::ACCESS_DENIED) raiseRunTimeError(ErrorNumber::WRITE_NOT_ALLOWED);
     }
     console.consoleLineOpen = true;
 }

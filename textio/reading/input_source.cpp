@@ -7,10 +7,6 @@
 namespace textio {
 namespace {
 
-[[noreturn]] void fail(const Connection& console, ErrorNumber number) {
-    raiseRunTimeError(number, StatementKind::STATEMENT_READ, console.name());
-}
-
 bool fromDevice() { return platform::isCharacterDevice(platform::StdStream::INPUT); }
 
 // One read on a character device gives one typed line. From a file or a
@@ -20,7 +16,7 @@ std::size_t readBlock(Connection& console) {
     unsigned char* buffer = console.input.bytes;
     char* bytes = reinterpret_cast<char*>(buffer);
     long got = platform::readInput(bytes, CONSOLE_BUFFER_SIZE);
-    if (got < 0) fail(console, ErrorNumber::CANNOT_READ_INPUT);
+    if (got < 0) raiseRunTimeError(ErrorNumber::CANNOT_READ_INPUT);
     std::size_t n = static_cast<std::size_t>(got);
     if (!fromDevice()) {
         while (n > 0 && n < CONSOLE_BUFFER_SIZE && buffer[n - 1] != LF) {
@@ -35,13 +31,13 @@ std::size_t readBlock(Connection& console) {
 void nextBlock(Connection& console) {
     InputBlock& block = console.input;
     std::size_t n = readBlock(console);
-    if (n == 0) fail(console, ErrorNumber::END_OF_INPUT);
+    if (n == 0) raiseRunTimeError(ErrorNumber::END_OF_INPUT);
     block.valid = n;
     if (n < CONSOLE_BUFFER_SIZE && block.bytes[n - 1] != LF) block.bytes[block.valid++] = LF;
     if (fromDevice() && n == CONSOLE_BUFFER_SIZE && block.bytes[n - 1] != LF)
-        fail(console, ErrorNumber::INPUT_LINE_TOO_LONG);
+        raiseRunTimeError(ErrorNumber::INPUT_LINE_TOO_LONG);
     // A console line ending in Ctrl+Z, CR, LF marks the end of input.
-    if (n >= 3 && block.bytes[n - 3] == CTRL_Z) fail(console, ErrorNumber::END_OF_INPUT);
+    if (n >= 3 && block.bytes[n - 3] == CTRL_Z) raiseRunTimeError(ErrorNumber::END_OF_INPUT);
     block.position = 0;
 }
 

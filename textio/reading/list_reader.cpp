@@ -11,10 +11,6 @@
 namespace textio {
 namespace {
 
-[[noreturn]] void fail(const ReadStatement& statement, ErrorNumber number) {
-    raiseRunTimeError(number, StatementKind::STATEMENT_READ, statement.console->name());
-}
-
 bool isRecordEnd(unsigned char c) { return c == CR || c == LF; }
 
 unsigned char take(ReadStatement& statement) { return takeInputByte(*statement.console); }
@@ -57,11 +53,11 @@ void scanQuoted(ReadStatement& statement, unsigned char quote) {
 }
 
 void readRepeatCount(ReadStatement& statement) {
-    if (statement.countRead) fail(statement, ErrorNumber::SECOND_REPEAT_COUNT);
+    if (statement.countRead) raiseRunTimeError(ErrorNumber::SECOND_REPEAT_COUNT);
     std::int32_t count = 0;
-    if (statement.text.tooLong()) fail(statement, ErrorNumber::INVALID_INTEGER);
-    if (std::optional<ErrorNumber> error = convertInteger(statement.text.view(), count)) fail(statement, *error);
-    if (count < 1) fail(statement, ErrorNumber::REPEAT_COUNT_BELOW_ONE);
+    if (statement.text.tooLong()) raiseRunTimeError(ErrorNumber::INVALID_INTEGER);
+    if (std::optional<ErrorNumber> error = convertInteger(statement.text.view(), count)) raiseRunTimeError(*error);
+    if (count < 1) raiseRunTimeError(ErrorNumber::REPEAT_COUNT_BELOW_ONE);
     statement.pendingRepeats = static_cast<std::uint32_t>(count) - 1;
     statement.countRead = true;
     statement.text.clear();
@@ -134,7 +130,7 @@ bool nextValue(ReadStatement& statement) {
         scanValue(statement);
     }
     if (statement.text.empty()) return false;
-    if (statement.form != ValueForm::PLAIN) fail(statement, ErrorNumber::NOT_A_NUMBER_FORM);
+    if (statement.form != ValueForm::PLAIN) raiseRunTimeError(ErrorNumber::NOT_A_NUMBER_FORM);
     return true;
 }
 
@@ -148,17 +144,17 @@ void beginReading(ReadStatement& statement, Connection& console, bool shared) {
 
 void readInteger(ReadStatement& statement, std::int32_t& variable) {
     if (!nextValue(statement)) return;
-    if (statement.text.tooLong()) fail(statement, ErrorNumber::INVALID_INTEGER);
+    if (statement.text.tooLong()) raiseRunTimeError(ErrorNumber::INVALID_INTEGER);
     std::int32_t value = 0;
-    if (std::optional<ErrorNumber> error = convertInteger(statement.text.view(), value)) fail(statement, *error);
+    if (std::optional<ErrorNumber> error = convertInteger(statement.text.view(), value)) raiseRunTimeError(*error);
     variable = value;
 }
 
 void readReal(ReadStatement& statement, float& variable) {
     if (!nextValue(statement)) return;
-    if (statement.text.tooLong()) fail(statement, ErrorNumber::INVALID_REAL);
+    if (statement.text.tooLong()) raiseRunTimeError(ErrorNumber::INVALID_REAL);
     float value = 0;
-    if (std::optional<ErrorNumber> error = convertReal(statement.text.view(), value)) fail(statement, *error);
+    if (std::optional<ErrorNumber> error = convertReal(statement.text.view(), value)) raiseRunTimeError(*error);
     variable = value;
 }
 

@@ -12,7 +12,7 @@
 namespace textio {
 namespace {
 
-void onOutOfMemory() { raiseInStatementUnderWay(ErrorNumber::OUT_OF_MEMORY); }
+void onOutOfMemory() { raiseRunTimeError(ErrorNumber::OUT_OF_MEMORY); }
 
 }  // namespace
 

@@ -10,6 +10,10 @@ namespace {
 // The input statement under way; one at a time.
 textio::ReadStatement statement;
 
+// Every error of the reader is reported as this statement's, on the
+// console's name, also after an open statement between its calls.
+void markUnderWay() { textio::setStatementUnderWay(textio::StatementKind::STATEMENT_READ, statement.console->name()); }
+
 }  // namespace
 
 using namespace textio;
@@ -17,24 +21,30 @@ using namespace textio;
 void beginRead(std::int32_t unit) {
     reportRaisedConditions();
     // Input comes from the console only; numbered units are for output.
-    if (unit != UNIT_CONSOLE_IN) raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);
+    if (unit != UNIT_CONSOLE_IN) {
+        setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
+        raiseRunTimeError(ErrorNumber::INVALID_UNIT);
+    }
     Connection& console = *findConnection(UNIT_CONSOLE_IN, Direction::INPUT);
-    setStatementUnderWay(StatementKind::STATEMENT_READ, console.name());
     beginReading(statement, console, isConsoleShared());
+    markUnderWay();
 }
 
 void getInteger(std::int32_t& variable) {
     reportRaisedConditions();
+    markUnderWay();
     readInteger(statement, variable);
 }
 
 void getReal(float& variable) {
     reportRaisedConditions();
+    markUnderWay();
     readReal(statement, variable);
 }
 
 void endRead() {
     reportRaisedConditions();
+    markUnderWay();
     endReading(statement);
     setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
 }

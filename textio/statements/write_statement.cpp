@@ -23,6 +23,19 @@ struct WriteStatement {
 
 WriteStatement statement;
 
+// The errors of an output statement are reported as WRITE errors on its
+// unit's name; on a unit that is not connected, under no heading.
+void markUnderWay(const Connection* connection) {
+    if (connection) setStatementUnderWay(StatementKind::STATEMENT_WRITE, connection->name());
+    else
+        setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
+}
+
+[[noreturn]] void raiseWithoutUnit(ErrorNumber number) {
+    markUnderWay(nullptr);
+    raiseRunTimeError(number);
+}
+
 // Releases what the statement holds: the items' copies and the format.
 // Swapped out, not assigned, so that no buffer is kept for the next one.
 void releaseStatement() {
@@ -32,11 +45,8 @@ void releaseStatement() {
 
 void begin(std::int32_t unit) {
     reportRaisedConditions();
-    if (!isValidUnit(unit, Direction::OUTPUT))
-        raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);
-    Connection* connection = findConnection(unit, Direction::OUTPUT);
-    setStatementUnderWay(connection ? StatementKind::STATEMENT_WRITE : StatementKind::STATEMENT_NONE,
-                         connection ? connection->name() : std::string_view{});
+    if (!isValidUnit(unit, Direction::OUTPUT)) raiseWithoutUnit(ErrorNumber::INVALID_UNIT);
+    markUnderWay(findConnection(unit, Direction::OUTPUT));
     releaseStatement();  // whatever an abandoned statement held goes too
     statement.unit = unit;
 }
@@ -73,7 +83,8 @@ void endWrite() {
     reportRaisedConditions();
     Connection* connection = findConnection(statement.unit, Direction::OUTPUT);
     // Units are connected only by openUnit; an unconnected one has nowhere to write.
-    if (!connection) raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);
+    if (!connection) raiseWithoutUnit(ErrorNumber::INVALID_UNIT);
+    markUnderWay(connection);  // an open statement since the begin has ended its own
     if (connection->isFile()) startFileOutput(*connection);
     if (statement.formatted) writeFormatted(*connection, statement.format, statement.items);
     else

@@ -12,12 +12,12 @@ ErrorNumber writeErrorOf(platform::WriteFailure failure) {
 
 // Writes the whole block. On failure its content is dropped, so that the
 // closing at the end of the run does not try it a second time.
-void writeBlock(Connection& file, StatementKind kind) {
+void writeBlock(Connection& file) {
     FileOutput& out = file.output;
     platform::WriteFailure failure = platform::writeFile(out.file, out.block, out.waiting);
     if (failure != platform::WriteFailure::NONE) {
         out.waiting = 0;
-        raiseRunTimeError(writeErrorOf(failure), kind, file.name());
+        raiseRunTimeError(writeErrorOf(failure));
     }
     out.position += out.waiting;
     out.waiting = 0;
@@ -29,15 +29,14 @@ void startFileOutput(Connection& file) {
     FileOutput& out = file.output;
     if (out.outputStarted) return;
     platform::WriteFailure failure = platform::cutFile(out.file, out.position);
-    if (failure != platform::WriteFailure::NONE)
-        raiseRunTimeError(writeErrorOf(failure), StatementKind::STATEMENT_WRITE, file.name());
+    if (failure != platform::WriteFailure::NONE) raiseRunTimeError(writeErrorOf(failure));
     out.outputStarted = true;
 }
 
 void appendToFile(Connection& file, std::string_view bytes) {
     FileOutput& out = file.output;
     while (!bytes.empty()) {
-        if (out.waiting == FILE_BLOCK_SIZE) writeBlock(file, StatementKind::STATEMENT_WRITE);
+        if (out.waiting == FILE_BLOCK_SIZE) writeBlock(file);
         std::size_t n = FILE_BLOCK_SIZE - out.waiting;
         if (n > bytes.size()) n = bytes.size();
         std::memcpy(out.block + out.waiting, bytes.data(), n);
@@ -47,7 +46,7 @@ void appendToFile(Connection& file, std::string_view bytes) {
 }
 
 void flushOutput(Connection& file) {
-    if (file.output.outputStarted && file.output.waiting > 0) writeBlock(file, StatementKind::STATEMENT_CLOSE);
+    if (file.output.outputStarted && file.output.waiting > 0) writeBlock(file);
 }
 
 }  // namespace textio

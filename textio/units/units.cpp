@@ -50,7 +50,7 @@ TableEntry* entryOf(std::int32_t unit) {
 // Opens what exists and creates what does not, trying read and write,
 // then read only, then write only; the decision holds for all three
 // attempts, so an existing file is never replaced.
-platform::FileHandle openOrCreate(const char* path, std::string_view fileName, bool& created) {
+platform::FileHandle openOrCreate(const char* path, bool& created) {
     created = !platform::nameExists(path);
     constexpr platform::Access ATTEMPTS[] = {platform::Access::READ_WRITE, platform::Access::READ_ONLY,
                                              platform::Access::WRITE_ONLY};
@@ -60,11 +60,12 @@ platform::FileHandle openOrCreate(const char* path, std::string_view fileName, b
         failure = platform::openFile(path, created, attempt, file);
         if (failure == platform::OpenFailure::NONE) return file;
     }
-    raiseRunTimeError(openErrorOf(failure), StatementKind::STATEMENT_OPEN, fileName);
+    raiseRunTimeError(openErrorOf(failure));
 }
 
 void closeUnit(TableEntry& entry) {
     Connection& connection = entry.connection;
+    setStatementUnderWay(StatementKind::STATEMENT_CLOSE, connection.name());
     flushOutput(connection);
     platform::closeFile(connection.output.file);
     entry.used = false;
@@ -110,7 +111,7 @@ void connectFile(std::int32_t unit, std::string_view fileName) {
     path[fileName.size()] = '\0';
 
     bool created = false;
-    platform::FileHandle file = openOrCreate(path, fileName, created);
+    platform::FileHandle file = openOrCreate(path, created);
 
     TableEntry* free = nullptr;
     for (TableEntry& entry : unitTable)
@@ -120,7 +121,7 @@ void connectFile(std::int32_t unit, std::string_view fileName) {
         }
     if (!free) {
         platform::closeFile(file);
-        raiseRunTimeError(ErrorNumber::TOO_MANY_UNITS, StatementKind::STATEMENT_OPEN, fileName);
+        raiseRunTimeError(ErrorNumber::TOO_MANY_UNITS);
     }
 
     Connection& connection = free->connection;
