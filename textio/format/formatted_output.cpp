@@ -6,7 +6,6 @@
 #include "errors/run_time_error.h"
 #include "format/f_editing.h"
 #include "format/formatted_output.h"
-#include "output/record_output.h"
 
 namespace textio {
 namespace {
@@ -27,7 +26,7 @@ ErrorNumber descriptorErrorOf(OutputItem::Kind kind) {
 
 class Walk {
 public:
-    Walk(Connection& connection, const CompiledFormat& format, const OutputItems& items)
+    Walk(const Connection& connection, const CompiledFormat& format, const OutputItems& items)
         : connection_(connection), format_(format), items_(items) {}
 
     void run() {
@@ -37,7 +36,7 @@ public:
             edit(item, *descriptor);
         }
         advance(false);
-        writeRecord(connection_, record_);  // blanks still owed are dropped
+        connection_.writeRecord(record_);  // blanks still owed are dropped
     }
 
 private:
@@ -46,7 +45,7 @@ private:
         std::int32_t remaining;
     };
 
-    Connection& connection_;
+    const Connection& connection_;
     const CompiledFormat& format_;
     const OutputItems& items_;
     std::string record_;
@@ -101,7 +100,7 @@ private:
                 break;
             case FormatEntry::Kind::END:
                 if (entry.partner < 0 || !itemWaiting) return nullptr;
-                writeRecord(connection_, record_);
+                connection_.writeRecord(record_);
                 record_.clear();
                 pending_ = 0;
                 groups_.clear();
@@ -187,7 +186,7 @@ private:
 
 }  // namespace
 
-void writeFormatted(Connection& connection, const CompiledFormat& format, const OutputItems& items) {
+void writeFormatted(const Connection& connection, const CompiledFormat& format, const OutputItems& items) {
     Walk(connection, format, items).run();
 }
 

@@ -5,14 +5,13 @@
 
 #include "errors/run_time_error.h"
 #include "output/list_layout.h"
-#include "output/record_output.h"
 
 namespace textio {
 
 constexpr std::size_t LIST_LINE_WIDTH = 79;
 constexpr std::size_t LIST_INTEGER_WIDTH = 11;
 
-void writeListDirected(Connection& connection, const OutputItems& items) {
+void writeListDirected(const Connection& connection, const OutputItems& items) {
     std::string record(1, ' ');
     std::size_t remaining = LIST_LINE_WIDTH;
     bool separator = false;  // an integer item before this one asks for a separator blank
@@ -28,7 +27,7 @@ void writeListDirected(Connection& connection, const OutputItems& items) {
                 }
                 record += value.substr(0, remaining);
                 value.remove_prefix(remaining);
-                writeRecord(connection, record);
+                connection.writeRecord(record);
                 record.assign(1, ' ');
                 remaining = LIST_LINE_WIDTH;
             }
@@ -45,7 +44,7 @@ void writeListDirected(Connection& connection, const OutputItems& items) {
         std::size_t columns = LIST_INTEGER_WIDTH + (separator ? 1 : 0);
         separator = true;
         if (columns >= remaining) {
-            writeRecord(connection, record);
+            connection.writeRecord(record);
             record.clear();
             remaining = LIST_LINE_WIDTH;
         }
@@ -53,7 +52,7 @@ void writeListDirected(Connection& connection, const OutputItems& items) {
         record.append(digits, textLength);
         remaining -= columns;
     }
-    writeRecord(connection, record);
+    connection.writeRecord(record);
 }
 
 }  // namespace textio

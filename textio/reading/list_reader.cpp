@@ -3,8 +3,6 @@
 
 #include "errors/control_characters.h"
 #include "errors/run_time_error.h"
-#include "output/record_output.h"
-#include "reading/input_source.h"
 #include "reading/integer_text.h"
 #include "reading/real_text.h"
 
@@ -13,19 +11,13 @@ namespace {
 
 bool isRecordEnd(unsigned char c) { return c == CR || c == LF; }
 
-unsigned char take(ReadStatement& statement) { return takeInputByte(*statement.console); }
+unsigned char take(ReadStatement& statement) { return statement.console->takeByte(); }
 
-// A record end met while scanning: its line is no longer open.
-void endRecordAt(ReadStatement& statement, unsigned char terminator) {
-    skipPastRecordEnd(*statement.console, terminator);
-    if (statement.shared) onConsoleReadEnd(*statement.console);
-}
+void endRecordAt(ReadStatement& statement, unsigned char terminator) { statement.console->endRecordAt(terminator); }
 
-// The first transfer: a prompt left open on the shared console is ended,
-// and so the user types on the next line.
 void prepareConsole(ReadStatement& statement) {
     statement.opened = true;
-    if (statement.shared && onConsoleReadStart(*statement.console)) discardInputBlock(*statement.console);
+    statement.console->startReading();
 }
 
 // What follows a closing quotation mark ends the value as its separator.
@@ -136,10 +128,9 @@ bool nextValue(ReadStatement& statement) {
 
 }  // namespace
 
-void beginReading(ReadStatement& statement, Connection& console, bool shared) {
+void beginReading(ReadStatement& statement, Console& console) {
     statement = ReadStatement{};
     statement.console = &console;
-    statement.shared = shared;
 }
 
 void readInteger(ReadStatement& statement, std::int32_t& variable) {
@@ -159,8 +150,7 @@ void readReal(ReadStatement& statement, float& variable) {
 }
 
 void endReading(ReadStatement& statement) {
-    if (!statement.endedByRecordEnd) skipRestOfRecord(*statement.console);
-    if (statement.shared) onConsoleReadEnd(*statement.console);
+    statement.console->endReading(statement.endedByRecordEnd);
     statement.opened = false;
 }
 

@@ -25,8 +25,7 @@ void beginRead(std::int32_t unit) {
         setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
         raiseRunTimeError(ErrorNumber::INVALID_UNIT);
     }
-    Connection& console = *findConnection(UNIT_CONSOLE_IN, Direction::INPUT);
-    beginReading(statement, console, isConsoleShared());
+    beginReading(statement, console());
     markUnderWay();
 }
 

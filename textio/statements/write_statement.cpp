@@ -7,7 +7,6 @@
 #include "output/list_layout.h"
 #include "output/output_items.h"
 #include "textio.h"
-#include "units/file_output.h"
 #include "units/units.h"
 
 namespace textio {
@@ -25,14 +24,14 @@ WriteStatement statement;
 
 // The errors of an output statement are reported as WRITE errors on its
 // unit's name; on a unit that is not connected, under no heading.
-void markUnderWay(const Connection* connection) {
+void markUnderWay(const std::optional<Connection>& connection) {
     if (connection) setStatementUnderWay(StatementKind::STATEMENT_WRITE, connection->name());
     else
         setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
 }
 
 [[noreturn]] void raiseWithoutUnit(ErrorNumber number) {
-    markUnderWay(nullptr);
+    markUnderWay(std::nullopt);
     raiseRunTimeError(number);
 }
 
@@ -45,8 +44,8 @@ void releaseStatement() {
 
 void begin(std::int32_t unit) {
     reportRaisedConditions();
-    if (!isValidUnit(unit, Direction::OUTPUT)) raiseWithoutUnit(ErrorNumber::INVALID_UNIT);
-    markUnderWay(findConnection(unit, Direction::OUTPUT));
+    if (!isOutputUnit(unit)) raiseWithoutUnit(ErrorNumber::INVALID_UNIT);
+    markUnderWay(findOutputConnection(unit));
     releaseStatement();  // whatever an abandoned statement held goes too
     statement.unit = unit;
 }
@@ -81,11 +80,11 @@ void putReal(float value) {
 
 void endWrite() {
     reportRaisedConditions();
-    Connection* connection = findConnection(statement.unit, Direction::OUTPUT);
+    std::optional<Connection> connection = findOutputConnection(statement.unit);
     // Units are connected only by openUnit; an unconnected one has nowhere to write.
     if (!connection) raiseWithoutUnit(ErrorNumber::INVALID_UNIT);
     markUnderWay(connection);  // an open statement since the begin has ended its own
-    if (connection->isFile()) startFileOutput(*connection);
+    connection->startOutput();
     if (statement.formatted) writeFormatted(*connection, statement.format, statement.items);
     else
         writeListDirected(*connection, statement.items);
