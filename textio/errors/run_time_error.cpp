@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "errors/control_characters.h"
+#include "characters/control_characters.h"
 #include "errors/messages.h"
 
 namespace textio {

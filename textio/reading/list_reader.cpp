@@ -1,7 +1,7 @@
 // The value scanner of list-directed input.
 #include "reading/list_reader.h"
 
-#include "errors/control_characters.h"
+#include "characters/control_characters.h"
 #include "errors/run_time_error.h"
 #include "reading/integer_text.h"
 #include "reading/real_text.h"

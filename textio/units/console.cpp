@@ -1,7 +1,7 @@
 // The console's line control and the blocks of standard input.
 #include "units/console.h"
 
-#include "errors/control_characters.h"
+#include "characters/control_characters.h"
 #include "errors/run_time_error.h"
 #include "platform/platform.h"
 
@@ -13,11 +13,23 @@ void writeAdvance(std::string_view bytes) {
     if (!bytes.empty()) platform::writeStream(platform::StdStream::OUTPUT, bytes.data(), bytes.size());
 }
 
+// The advances of line control before a record: '0' leaves a blank line,
+// '1' starts a new page, '+' writes over the line shown, anything else
+// starts a new line; an open line is ended first.
+constexpr char TWO_LINES[] = {CR, LF, CR, LF};
+constexpr char NEW_PAGE[] = {CR, LF, FF, CR, ' ', CR};
+constexpr char SAME_LINE[] = {CR};
+
+template <std::size_t N>
+constexpr std::string_view bytesOf(const char (&bytes)[N]) {
+    return {bytes, N};
+}
+
 std::string_view advanceFor(char control, bool lineOpen) {
     switch (control) {
-    case '0': return lineOpen ? "\r\n\r\n" : CRLF;
-    case '1': return "\r\n\f\r \r";
-    case '+': return "\r";
+    case '0': return lineOpen ? bytesOf(TWO_LINES) : CRLF;
+    case '1': return bytesOf(NEW_PAGE);
+    case '+': return bytesOf(SAME_LINE);
     default: return lineOpen ? CRLF : std::string_view{};
     }
 }

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "errors/control_characters.h"
+#include "characters/control_characters.h"
 #include "errors/run_time_error.h"
 
 namespace textio {
