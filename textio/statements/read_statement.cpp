@@ -2,6 +2,7 @@
 #include "errors/raised_conditions.h"
 #include "errors/run_time_error.h"
 #include "reading/list_reader.h"
+#include "statements/statement_trace.h"
 #include "textio.h"
 #include "units/units.h"
 
@@ -19,6 +20,7 @@ void markUnderWay() { textio::setStatementUnderWay(textio::StatementKind::STATEM
 using namespace textio;
 
 void beginRead(std::int32_t unit) {
+    noteStatementBegins(TracedStatement::READ, unit);
     reportRaisedConditions();
     // Input comes from the console only; numbered units are for output.
     if (unit != UNIT_CONSOLE_IN) {
@@ -46,4 +48,5 @@ void endRead() {
     markUnderWay();
     endReading(statement);
     setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
+    noteStatementEnds();
 }

@@ -6,6 +6,7 @@
 #include "format/formatted_output.h"
 #include "output/list_layout.h"
 #include "output/output_items.h"
+#include "statements/statement_trace.h"
 #include "textio.h"
 #include "units/units.h"
 
@@ -43,6 +44,7 @@ void releaseStatement() {
 }
 
 void begin(std::int32_t unit) {
+    noteStatementBegins(TracedStatement::WRITE, unit);
     reportRaisedConditions();
     if (!isOutputUnit(unit)) raiseWithoutUnit(ErrorNumber::INVALID_UNIT);
     markUnderWay(findOutputConnection(unit));
@@ -90,4 +92,5 @@ void endWrite() {
         writeListDirected(*connection, statement.items);
     releaseStatement();
     setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
+    noteStatementEnds();
 }
