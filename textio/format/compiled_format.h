@@ -41,7 +41,8 @@ struct FormatEntry {
 using CompiledFormat = std::vector<FormatEntry>;
 
 // Compiles the whole text (`length` -1: up to its first NUL); the first
-// error found ends the list with an ERROR entry instead of being raised.
+// error found ends the list with a COMPILE_ERROR entry instead of being
+// raised.
 CompiledFormat compileFormat(const char* text, std::int32_t length);
 
 }  // namespace textio
