@@ -17,8 +17,8 @@ void writeListDirected(const Connection& connection, const OutputItems& items) {
     bool separator = false;  // an integer item before this one asks for a separator blank
 
     for (const OutputItem& item : items.items) {
-        if (item.kind == OutputItem::Kind::CHARACTER) {
-            std::string_view value = items.textOf(item);
+        if (const CharacterItem* character = std::get_if<CharacterItem>(&item)) {
+            std::string_view value = items.textOf(*character);
             while (!value.empty()) {
                 if (value.size() < remaining) {
                     record += value;
@@ -36,10 +36,11 @@ void writeListDirected(const Connection& connection, const OutputItems& items) {
         }
 
         // Reals have no list-directed form here; they are written under F.
-        if (item.kind == OutputItem::Kind::REAL) raiseRunTimeError(ErrorNumber::REAL_ITEM_NEEDS_F);
+        const IntegerItem* integer = std::get_if<IntegerItem>(&item);
+        if (!integer) raiseRunTimeError(ErrorNumber::REAL_ITEM_NEEDS_F);
 
         char digits[12];
-        char* end = std::to_chars(digits, digits + sizeof digits, item.integer).ptr;
+        char* end = std::to_chars(digits, digits + sizeof digits, integer->value).ptr;
         std::size_t textLength = static_cast<std::size_t>(end - digits);
         std::size_t columns = LIST_INTEGER_WIDTH + (separator ? 1 : 0);
         separator = true;
