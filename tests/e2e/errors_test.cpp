@@ -25,7 +25,7 @@ TEST(Lifetime, RunTimeErrorStillWritesTheRecordsOfEarlierStatements) {
     Result r = run(driverRun(dir, "open 10 * out.txt\n" + WRITE_3 + "write -34000\nchar line\nend\nwrite 77777\n"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "line\r\n");  // the end of the run finishes the console line after the report
-    EXPECT_EQ(visible(r.err), visible("\r\nrun-time error F6314\r\n- invalid unit number\r\n"));
+    EXPECT_EQ(visible(r.err), visible(fReport(6314)));
     EXPECT_EQ(dir.read("out.txt"), RECORD_3);
 }
 
@@ -33,7 +33,7 @@ TEST(Lifetime, SinglePrecisionOverflowTraps) {
     TempDir dir;
     Result r = run(driverRun(dir, "open 10 * out.txt\n" + WRITE_3 + "overflow\n" + WRITE_3));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(visible(r.err), visible("\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"));
+    EXPECT_EQ(visible(r.err), visible(mReport(6104)));
     EXPECT_EQ(dir.read("out.txt"), RECORD_3);
 }
 
@@ -46,7 +46,7 @@ TEST(Lifetime, SinglePrecisionOverflowTraps) {
 struct FloatingPointCase : NamedCase {
     std::string script;
     std::string input;
-    std::string report;  // the number, then the message after "floating-point error: "
+    int error;  // the M error
     std::string out;
     std::string file;
     std::string got;  // the values read
@@ -61,8 +61,7 @@ TEST_P(FloatingPointCondition, EndsTheRunThere) {
     request.input = c.input;
     Result r = run(request);
     EXPECT_EQ(r.status, 1);
-    std::string number = c.report.substr(0, 4), message = c.report.substr(5);
-    EXPECT_EQ(visible(r.err), visible(report("M" + number + ": MATH", "floating-point error: " + message)));
+    EXPECT_EQ(visible(r.err), visible(mReport(c.error)));
     EXPECT_EQ(visible(r.out), visible(c.out));
     EXPECT_EQ(dir.read("out.txt"), c.file);
     EXPECT_EQ(dir.exists("got.txt") ? dir.read("got.txt") : "", c.got);
@@ -76,41 +75,41 @@ INSTANTIATE_TEST_SUITE_P(
         FloatingPointCase{{"DivisionByZeroBetweenStatements"},
                           WRITE_3 + "divide\n" + WRITE_3,
                           "",
-                          "6103 divide by zero",
+                          6103,
                           "",
                           RECORD_3,
                           ""},
         FloatingPointCase{
-            {"InvalidBetweenStatements"}, WRITE_3 + "invalid\n" + WRITE_3, "", "6101 invalid", "", RECORD_3, ""},
+            {"InvalidBetweenStatements"}, WRITE_3 + "invalid\n" + WRITE_3, "", 6101, "", RECORD_3, ""},
         FloatingPointCase{{"OverflowBeforeTheEndOfAStatement"},
                           SHOWN + "write -34000\nchar lost\noverflow\nend\n",
                           "",
-                          "6104 overflow",
+                          6104,
                           "shown\r\n",
                           "",
                           ""},
         FloatingPointCase{
-            {"OverflowBetweenItems"}, "write 10\nint 3\noverflow\nint 4\nend\n", "", "6104 overflow", "", "", ""},
+            {"OverflowBetweenItems"}, "write 10\nint 3\noverflow\nint 4\nend\n", "", 6104, "", "", ""},
         FloatingPointCase{{"OverflowBetweenValuesRead"},
                           "read -33000\ngetint\noverflow\ngetint\nendread\n",
                           "1 2\n",
-                          "6104 overflow",
+                          6104,
                           "",
                           "",
                           "i 1\n"},
         FloatingPointCase{{"OverflowBeforeAnInputStatement"},
                           SHOWN + "overflow\nread -33000\ngetint\nendread\n",
                           "1\n",
-                          "6104 overflow",
+                          6104,
                           "shown\r\n",
                           "",
                           ""},
         FloatingPointCase{
-            {"OverflowAfterTheLastStatement"}, WRITE_3 + "overflow\n", "", "6104 overflow", "", RECORD_3, ""},
+            {"OverflowAfterTheLastStatement"}, WRITE_3 + "overflow\n", "", 6104, "", RECORD_3, ""},
         FloatingPointCase{{"OverflowThenInvalidReportsTheOverflow"},
                           WRITE_3 + "overflow\ninvalid\n",
                           "",
-                          "6104 overflow",
+                          6104,
                           "",
                           RECORD_3,
                           ""}),
@@ -159,7 +158,7 @@ TEST(Lifetime, StandardOutputOpenedOnlyForReading) {
     request.stdoutReadOnly = true;
     Result r = run(request);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(visible(r.err), visible(report("F6421: WRITE(CON)", messageOf(6421))));
+    EXPECT_EQ(visible(r.err), visible(fReport(6421, "WRITE", "CON")));
     EXPECT_EQ(dir.read("delioci.dat"), "");
 }
 

@@ -138,7 +138,7 @@ TEST(OutputStatement, InvalidUnitIsReportedWithoutHeading) {
     for (const char* unit : {"32768", "-32768", "-33000", "40000"}) {
         Result r = run(driverRun(dir, std::string("write ") + unit + "\nchar never\nend\n"));
         EXPECT_EQ(r.status, 1) << unit;
-        EXPECT_EQ(visible(r.err), visible("\r\nrun-time error F6314\r\n- invalid unit number\r\n")) << unit;
+        EXPECT_EQ(visible(r.err), visible(fReport(6314))) << unit;
         EXPECT_EQ(r.out, "") << unit;
     }
 }
@@ -147,7 +147,7 @@ TEST(OutputStatement, RealItemHasNoListDirectedForm) {
     TempDir dir;
     Result r = run(driverRun(dir, "open 10 * out.txt\nwrite 10\nint 3\nreal 1\nend\n"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(visible(r.err), visible(report("F6206: WRITE(out.txt)", messageOf(6206))));
+    EXPECT_EQ(visible(r.err), visible(fReport(6206, "WRITE", "out.txt")));
     EXPECT_EQ(dir.read("out.txt"), "");
 }
 

@@ -62,29 +62,36 @@ TEST(Interrupt, TerminalThatGoesAwayWhileWaiting) {
     EXPECT_EQ(dir.read("izlaz.dat"), "");
 }
 
-TEST(LostInput, UnreadableStandardInput) {
+// Standard input that cannot be read ends the first input statement with
+// 6500. A missing standard input counts as a device: with a terminal for
+// output the console is shared, and the read's start ends the prompt's
+// line; otherwise the end of the run ends it.
+struct LostInputCase : NamedCase {
+    const std::string* program;
+    Input kind;
+    std::string out;
+};
+
+class LostInput : public ::testing::TestWithParam<LostInputCase> {};
+
+TEST_P(LostInput, IsAReadError) {
+    const LostInputCase& c = GetParam();
     TempDir dir;
-    Result result = run(programRun(VARNELO_2, dir, Input::Unreadable, ""));
+    Result result = run(programRun(*c.program, dir, c.kind, ""));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, readReport(6500));
-    EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n"));
+    EXPECT_EQ(visible(result.out), visible(c.out));
 }
 
-// A missing standard input counts as a device: with a terminal for output
-// the console is shared, and the read's start ends the prompt's line.
-TEST(LostInput, ClosedStandardInputWithATerminalForOutput) {
-    TempDir dir;
-    Result result = run(programRun(VARNELO_2, dir, Input::ClosedAtTerminal, ""));
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, readReport(6500));
-    EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n\r\n"));
-}
-
-TEST(LostInput, ClosedStandardInput) {
-    TempDir dir;
-    Result result = run(programRun(VARNELO_1, dir, Input::Closed, ""));
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, readReport(6500));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LostInput,
+    ::testing::Values(
+        LostInputCase{{"UnreadableStandardInput"}, &VARNELO_2, Input::Unreadable, DIVISOR_PROMPT + "\r\n"},
+        LostInputCase{{"ClosedStandardInputWithATerminalForOutput"},
+                      &VARNELO_2,
+                      Input::ClosedAtTerminal,
+                      DIVISOR_PROMPT + "\r\n\r\n"},
+        LostInputCase{{"ClosedStandardInput"}, &VARNELO_1, Input::Closed, FIRST_PROMPT + "\r\n"}),
+    caseName);
 
 }  // namespace

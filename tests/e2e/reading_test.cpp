@@ -169,7 +169,7 @@ TEST(ReadingStatements, InputStatementOnAnOutputUnit) {
     TempDir dir;
     Result result = run(driverRun(dir, "read -34000\n"));
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "\r\nrun-time error F6314\r\n- invalid unit number\r\n");
+    EXPECT_EQ(result.err, fReport(6314));
 }
 
 // At a terminal a read gives one typed line, and the shared console ends

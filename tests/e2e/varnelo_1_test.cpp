@@ -92,8 +92,7 @@ TEST(Sums, OverflowingSumTrapsBeforeAnyVerdict) {
         dir.write("izlaz.dat", OLD);
         Result result = run(programRun(VARNELO_1, dir, kind, "3e38 3e38 3e38\n1 2 3\n"));
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(visible(result.err),
-                  visible("\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"));
+        EXPECT_EQ(visible(result.err), visible(mReport(6104)));
         // Redirected, the second prompt's line is still open and the end of
         // the run ends it; at a terminal the input statement ended it.
         EXPECT_EQ(visible(result.out), visible(FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n"));
@@ -101,25 +100,36 @@ TEST(Sums, OverflowingSumTrapsBeforeAnyVerdict) {
     }
 }
 
-TEST(Sums, BadInputLeavesTheFileAsItWas) {
+// Input the reader refuses ends the run at that statement, and the file is
+// left as it was: empty when it was created, untouched when it existed.
+struct BadInputCase : NamedCase {
+    std::string input;
+    bool existing;  // the file held OLD before the run
+    int error;
+    std::string console;
+};
+
+class BadInput : public ::testing::TestWithParam<BadInputCase> {};
+
+TEST_P(BadInput, LeavesTheFileAsItWas) {
+    const BadInputCase& c = GetParam();
     TempDir dir;
-    Result created = run(programRun(VARNELO_1, dir, Input::Pipe, "1 x 3\n"));
-    EXPECT_EQ(created.status, 1);
-    EXPECT_EQ(created.err, readReport(6103));
-    EXPECT_EQ(visible(created.out), visible(FIRST_PROMPT + "\r\n"));
-    EXPECT_EQ(dir.read("izlaz.dat"), "");
-    dir.write("izlaz.dat", OLD);
-    Result existing = run(programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n"));
-    EXPECT_EQ(existing.err, readReport(6501));
-    EXPECT_EQ(dir.read("izlaz.dat"), OLD);
+    if (c.existing) dir.write("izlaz.dat", OLD);
+    Result result = run(programRun(VARNELO_1, dir, Input::Pipe, c.input));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, readReport(c.error));
+    EXPECT_EQ(visible(result.out), visible(c.console));
+    EXPECT_EQ(dir.read("izlaz.dat"), c.existing ? OLD : "");
 }
 
-TEST(Sums, ValueBeyondSinglePrecision) {
-    TempDir dir;
-    Result result = run(programRun(VARNELO_1, dir, Input::Pipe, "1e39 0 0\n"));
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, readReport(6104));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    ::testing::Values(
+        BadInputCase{{"InvalidReal"}, "1 x 3\n", false, 6103, FIRST_PROMPT + "\r\n"},
+        BadInputCase{{"EndOfInputOverAnExistingFile"}, "1 2 3\n", true, 6501,
+                     FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n"},
+        BadInputCase{{"ValueBeyondSinglePrecision"}, "1e39 0 0\n", false, 6104, FIRST_PROMPT + "\r\n"}),
+    caseName);
 
 TEST(Sums, ReadOnlyFileFailsAtTheFirstRecordAfterTheConsoleVerdict) {
     TempDir dir;
@@ -131,7 +141,7 @@ TEST(Sums, ReadOnlyFileFailsAtTheFirstRecordAfterTheConsoleVerdict) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(visible(result.out),
               visible(FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n" + SUMS_EQUAL + "\r\n  6.0 =    6.0\r\n"));
-    EXPECT_EQ(visible(result.err), visible(report("F6421: WRITE(izlaz.dat)", messageOf(6421))));
+    EXPECT_EQ(visible(result.err), visible(fReport(6421, "WRITE", "izlaz.dat")));
     EXPECT_EQ(dir.read("izlaz.dat"), OLD);
 }
 
@@ -141,7 +151,7 @@ TEST(Sums, DirectoryNamedLikeTheFile) {
     Result result = run(programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n3 2 1\n"));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(visible(result.err), visible(report("F6414: OPEN(izlaz.dat)", messageOf(6414))));
+    EXPECT_EQ(visible(result.err), visible(fReport(6414, "OPEN", "izlaz.dat")));
 }
 
 }  // namespace

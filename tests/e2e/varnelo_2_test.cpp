@@ -83,41 +83,35 @@ TEST(Divisors, TwentySevenGivesExactly115And42Bytes) {
     }
 }
 
-// A full non-blocking standard output is waited for: nothing is lost.
-TEST(Divisors, FullNonBlockingStandardOutputDrainedLater) {
+// Streams that are slow or come in pieces lose nothing: a full non-blocking
+// standard output is waited for, so is a non-blocking standard input that
+// has nothing yet, and a line that reaches a pipe in two writes is read
+// whole.
+struct StreamCase : NamedCase {
+    void (*set)(Invocation& request);
+};
+
+class SlowStreams : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(SlowStreams, LoseNothing) {
     TempDir dir;
     Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
-    request.stdoutFullNonBlocking = true;
+    GetParam().set(request);
     Result result = run(request);
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out.size(), 115u);
     EXPECT_EQ(visible(result.out), visible(FOUND_CONSOLE));
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(visible(dir.read("delioci.dat")), visible(records({3, 9, 27})));
 }
 
-// A non-blocking standard input that has nothing yet is waited for.
-TEST(Divisors, NonBlockingStandardInputFedLater) {
-    TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
-    request.inputNonBlockingLate = true;
-    Result result = run(request);
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(visible(result.out), visible(FOUND_CONSOLE));
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(visible(dir.read("delioci.dat")), visible(records({3, 9, 27})));
-}
-
-// A line that reaches a pipe in two writes is read whole.
-TEST(Divisors, PipeInputInTwoWrites) {
-    TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
-    request.inputSplitAt = 1;
-    Result result = run(request);
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(visible(result.out), visible(FOUND_CONSOLE));
-    EXPECT_EQ(visible(dir.read("delioci.dat")), visible(records({3, 9, 27})));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlowStreams,
+    ::testing::Values(
+        StreamCase{{"FullNonBlockingStandardOutputDrainedLater"},
+                   [](Invocation& request) { request.stdoutFullNonBlocking = true; }},
+        StreamCase{{"NonBlockingStandardInputFedLater"}, [](Invocation& request) { request.inputNonBlockingLate = true; }},
+        StreamCase{{"PipeInputInTwoWrites"}, [](Invocation& request) { request.inputSplitAt = 1; }}),
+    caseName);
 
 TEST(Divisors, EmptyInput) {
     // Redirected, the open prompt line is ended at the end of the run; at
@@ -158,20 +152,43 @@ TEST(Divisors, FileThatCannotBeOpenedIsTheOnlyOutput) {
     Result result = run(programRun(VARNELO_2, dir, Input::Pipe, "27\n"));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(visible(result.err), visible(report("F6414: OPEN(delioci.dat)", messageOf(6414))));
+    EXPECT_EQ(visible(result.err), visible(fReport(6414, "OPEN", "delioci.dat")));
 }
 
-TEST(Divisors, FullDiskWhenTheFileIsWrittenAtTheEnd) {
+// The records are written when the file is closed at the end, and that
+// fails: they are lost, so the run does not end as a success.
+struct CloseFailureCase : NamedCase {
+    void (*prepare)(const TempDir& dir, Invocation& request);
+    int error;
+};
+
+class FailureAtTheClose : public ::testing::TestWithParam<CloseFailureCase> {};
+
+TEST_P(FailureAtTheClose, LosesTheRecords) {
+    const CloseFailureCase& c = GetParam();
     TempDir dir;
     Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
-    request.fullDiskBytes = 16384;
+    c.prepare(dir, request);
     Result result = run(request);
-    // The records are lost, so the run does not end as a success.
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n" + DIVISORS_FOUND));
-    EXPECT_EQ(visible(result.err), visible(report("F6422: CLOSE(delioci.dat)", messageOf(6422))));
+    EXPECT_EQ(visible(result.err), visible(fReport(c.error, "CLOSE", "delioci.dat")));
     EXPECT_EQ(dir.read("delioci.dat"), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailureAtTheClose,
+    ::testing::Values(CloseFailureCase{{"FullDisk"},
+                                       [](const TempDir&, Invocation& request) { request.fullDiskBytes = 16384; },
+                                       6422},
+                      CloseFailureCase{{"ReadOnlyEmptyFile"},
+                                       [](const TempDir& dir, Invocation& request) {
+                                           dir.write("delioci.dat", "");
+                                           dir.makeReadOnly("delioci.dat");
+                                           request.unprivileged = true;
+                                       },
+                                       6421}),
+    caseName);
 
 // An existing file that can be written but not read connects for writing only.
 TEST(Divisors, WriteOnlyExistingFile) {
@@ -219,21 +236,8 @@ TEST(Divisors, FileSizeLimitDuringALongSearch) {
     Result result = run(request);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(visible(result.out), visible(FAILED_CONSOLE));
-    EXPECT_EQ(visible(result.err), visible(report("F6422: WRITE(delioci.dat)", messageOf(6422))));
+    EXPECT_EQ(visible(result.err), visible(fReport(6422, "WRITE", "delioci.dat")));
     EXPECT_EQ(dir.read("delioci.dat"), all.substr(0, 8 * 1024));
-}
-
-TEST(Divisors, ReadOnlyEmptyFile) {
-    TempDir dir;
-    dir.write("delioci.dat", "");
-    dir.makeReadOnly("delioci.dat");
-    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
-    request.unprivileged = true;
-    Result result = run(request);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n" + DIVISORS_FOUND));
-    EXPECT_EQ(visible(result.err), visible(report("F6421: CLOSE(delioci.dat)", messageOf(6421))));
-    EXPECT_EQ(dir.read("delioci.dat"), "");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(Sharing, FileHeldWithoutSharingCannotBeOpened) {
 
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(visible(result.err), visible(report("F6414: OPEN(delioci.dat)", messageOf(6414))));
+    EXPECT_EQ(visible(result.err), visible(fReport(6414, "OPEN", "delioci.dat")));
 }
 
 }  // namespace
