@@ -76,6 +76,7 @@ struct OpenFailureCase : NamedCase {
     std::string report;  // the report's line after "run-time error "
     std::string message;
     void (*prepare)(const TempDir& dir, Invocation& request) = nullptr;
+    std::string neverCreated = "";  // a file the failed open leaves absent
 };
 
 class OpenFailure : public ::testing::TestWithParam<OpenFailureCase> {};
@@ -89,6 +90,9 @@ TEST_P(OpenFailure, IsTheOnlyOutput) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(visible(r.err), visible(report(c.report, c.message)));
+    if (!c.neverCreated.empty()) {
+        EXPECT_FALSE(dir.exists(c.neverCreated));
+    }
 }
 
 const std::string LONG_NAME(300, 'n');
@@ -108,6 +112,19 @@ INSTANTIATE_TEST_SUITE_P(
                         "open 10 * " + LONG_NAME + "\n",
                         "F6416: OPEN(" + LONG_NAME.substr(0, 259) + ")",
                         "file not found"},
+        // A unit number outside the range is refused before any file is made.
+        OpenFailureCase{{"UnitBelowTheRange"},
+                        "open -32768 * a.dat\nwrite -32768\nint 1\nend\n",
+                        "F6314",
+                        "invalid unit number",
+                        nullptr,
+                        "a.dat"},
+        OpenFailureCase{{"UnitAboveTheRange"},
+                        "open 32768 * a.dat\nwrite 32768\nint 1\nend\n",
+                        "F6314",
+                        "invalid unit number",
+                        nullptr,
+                        "a.dat"},
         OpenFailureCase{{"SixtyOneUnitsAtMost"}, sixtyTwoOpens(), "F6418: OPEN(f62)", "too many units connected"},
         OpenFailureCase{
             {"DirectoryOfThatName"},

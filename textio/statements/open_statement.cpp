@@ -9,6 +9,10 @@ using namespace textio;
 
 int openUnit(std::int32_t unit, const char* name, std::int32_t length) {
     reportRaisedConditions();
+    // Checked before the name is taken, so that no file is made for a unit
+    // that no statement could reach.
+    if (unit < UNIT_LOWEST || unit > UNIT_HIGHEST)
+        raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);
     std::string_view fileName = takeFileName(name, length);
     setStatementUnderWay(StatementKind::STATEMENT_OPEN, fileName);
     connectFile(unit, fileName);
