@@ -161,4 +161,26 @@ TEST(OutputStatement, UnitsAtTheEndsOfTheRange) {
     }
 }
 
+// Ending an output statement that is not under way, never begun or
+// already ended, is an error: the record is not written a second time.
+TEST(OutputStatement, EndWithoutAStatementIsAnError) {
+    struct {
+        const char* script;
+        const char* out;
+        const char* file;
+    } cases[] = {
+        {"write -34000\nchar x\nend\nend\n", "x\r\n", ""},
+        {"end\n", "", ""},
+        {"write 10\nint 3\nend\nend\n", "", RECORD_3.c_str()},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        Result r = run(driverRun(dir, std::string("open 10 * out.txt\n") + c.script));
+        EXPECT_EQ(r.status, 1) << c.script;
+        EXPECT_EQ(visible(r.err), visible(report("F6314", messageOf(6314)))) << c.script;
+        EXPECT_EQ(visible(r.out), visible(c.out)) << c.script;
+        EXPECT_EQ(visible(dir.read("out.txt")), visible(c.file)) << c.script;
+    }
+}
+
 }  // namespace

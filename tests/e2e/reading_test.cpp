@@ -50,8 +50,8 @@ void check(const ReadCase& c, Input kind) {
 
 class Reading : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(Reading, FromAPipe) { check(GetParam(), Input::Pipe); }
-TEST_P(Reading, FromAFile) { check(GetParam(), Input::File); }
+TEST_P(Reading, FromAPipe) { check(GetParam(), Input::PIPE); }
+TEST_P(Reading, FromAFile) { check(GetParam(), Input::FILE); }
 
 const std::string R123 = r(1) + r(2) + r(3);
 
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadingStatements, LeftoverValuesAreDiscardedAndTheNextStatementTakesTheNextLine) {
     TempDir dir;
     Invocation request = driverRun(dir, scriptFor("r") + scriptFor("r") + scriptFor("i"));
-    for (Input kind : {Input::Pipe, Input::File}) {
+    for (Input kind : {Input::PIPE, Input::FILE}) {
         std::filesystem::remove(dir.file("got.txt"));
         request.inputKind = kind;
         request.input = "1 2 3 4\n3*\n5 6\n";
@@ -159,7 +159,7 @@ TEST(ReadingStatements, SixValuesOnOneLineLeaveTheSecondStatementWithoutInput) {
 TEST(ReadingStatements, ClosedStandardInput) {
     TempDir dir;
     Invocation request = driverRun(dir, scriptFor("i"));
-    request.inputKind = Input::Closed;
+    request.inputKind = Input::CLOSED;
     Result result = run(request);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, readReport(6500));
@@ -190,7 +190,7 @@ TEST_P(AtATerminal, Reads) {
     TempDir dir;
     Invocation request =
         driverRun(dir, "write -34000\nchar ask\nend\n" + scriptFor(c.variables) + "write -34000\nchar done\nend\n");
-    request.inputKind = Input::Terminal;
+    request.inputKind = Input::TERMINAL;
     request.input = c.typed;
     request.takeWhatIsLeft = true;
     Result result = run(request);

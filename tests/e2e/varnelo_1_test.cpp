@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
             SumCase{{"NegativeTooLarge"}, "-1000 0 0\n0 0 0\n", FIRST_LESS, "****** <     .0", "***** <     .0"},
             SumCase{
                 {"AllSixOnEachLine"}, "1 2 3 9 9 9\n3 2 1 9 9 9\n", SUMS_EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
+            // Underflow never ends a run: the tiny value still compares greater.
+            SumCase{{"TinyValueUnderflows"}, "1e-40 0 0\n0 0 0\n", FIRST_GREATER, "    .0 >     .0", "   .0 >     .0"},
             SumCase{{"OneValuePerLine"}, "1\n2\n3\n3\n2\n1\n", SUMS_EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
             SumCase{{"SlashLeavesZeros"}, "/\n1 2 3\n", FIRST_LESS, "    .0 <    6.0", "   .0 <    6.0"},
             SumCase{{"NullValues"}, "1,,2\n,,3\n", SUMS_EQUAL, "   3.0 =    3.0", "  3.0 =    3.0"},
@@ -66,11 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SUMS_EQUAL,
                     "   1.0 =    1.0",
                     "  1.0 =    1.0"}),
-        ::testing::Values(Input::Pipe, Input::File, Input::Terminal)),
+        ::testing::Values(Input::PIPE, Input::FILE, Input::TERMINAL)),
     caseAndInputName);
 
 TEST(Sums, OneTwoThreeGives129And35Bytes) {
-    for (Input kind : {Input::Pipe, Input::Terminal}) {
+    for (Input kind : {Input::PIPE, Input::TERMINAL}) {
         TempDir dir;
         Result result = run(programRun(VARNELO_1, dir, kind, "1 2 3\n3 2 1\n"));
         EXPECT_EQ(result.out.size(), 129u);
@@ -81,13 +83,13 @@ TEST(Sums, OneTwoThreeGives129And35Bytes) {
 TEST(Sums, ExistingFileReplaced) {
     TempDir dir;
     dir.write("izlaz.dat", OLD);
-    Result result = run(programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n3 2 1\n"));
+    Result result = run(programRun(VARNELO_1, dir, Input::PIPE, "1 2 3\n3 2 1\n"));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(dir.read("izlaz.dat"), " " + SUMS_EQUAL + "\r\n   6.0 =    6.0\r\n");
 }
 
 TEST(Sums, OverflowingSumTrapsBeforeAnyVerdict) {
-    for (Input kind : {Input::Pipe, Input::Terminal}) {
+    for (Input kind : {Input::PIPE, Input::TERMINAL}) {
         TempDir dir;
         dir.write("izlaz.dat", OLD);
         Result result = run(programRun(VARNELO_1, dir, kind, "3e38 3e38 3e38\n1 2 3\n"));
@@ -103,20 +105,20 @@ TEST(Sums, OverflowingSumTrapsBeforeAnyVerdict) {
 
 TEST(Sums, BadInputLeavesTheFileAsItWas) {
     TempDir dir;
-    Result created = run(programRun(VARNELO_1, dir, Input::Pipe, "1 x 3\n"));
+    Result created = run(programRun(VARNELO_1, dir, Input::PIPE, "1 x 3\n"));
     EXPECT_EQ(created.status, 1);
     EXPECT_EQ(created.err, readReport(6103));
     EXPECT_EQ(visible(created.out), visible(FIRST_PROMPT + "\r\n"));
     EXPECT_EQ(dir.read("izlaz.dat"), "");
     dir.write("izlaz.dat", OLD);
-    Result existing = run(programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n"));
+    Result existing = run(programRun(VARNELO_1, dir, Input::PIPE, "1 2 3\n"));
     EXPECT_EQ(existing.err, readReport(6501));
     EXPECT_EQ(dir.read("izlaz.dat"), OLD);
 }
 
 TEST(Sums, ValueBeyondSinglePrecision) {
     TempDir dir;
-    Result result = run(programRun(VARNELO_1, dir, Input::Pipe, "1e39 0 0\n"));
+    Result result = run(programRun(VARNELO_1, dir, Input::PIPE, "1e39 0 0\n"));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, readReport(6104));
 }
@@ -125,7 +127,7 @@ TEST(Sums, ReadOnlyFileFailsAtTheFirstRecordAfterTheConsoleVerdict) {
     TempDir dir;
     dir.write("izlaz.dat", OLD);
     dir.makeReadOnly("izlaz.dat");
-    Invocation request = programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n3 2 1\n");
+    Invocation request = programRun(VARNELO_1, dir, Input::PIPE, "1 2 3\n3 2 1\n");
     request.unprivileged = true;
     Result result = run(request);
     EXPECT_EQ(result.status, 1);
@@ -138,7 +140,7 @@ TEST(Sums, ReadOnlyFileFailsAtTheFirstRecordAfterTheConsoleVerdict) {
 TEST(Sums, DirectoryNamedLikeTheFile) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("izlaz.dat"));
-    Result result = run(programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n3 2 1\n"));
+    Result result = run(programRun(VARNELO_1, dir, Input::PIPE, "1 2 3\n3 2 1\n"));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(visible(result.err), visible(report("F6414: OPEN(izlaz.dat)", messageOf(6414))));

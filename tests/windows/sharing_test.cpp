@@ -38,7 +38,7 @@ TEST(Sharing, FileHeldWithoutSharingCannotBeOpened) {
     ASSERT_EQ(read(fromHelper[0], held, 5), 5);
     ASSERT_EQ(std::string(held, 5), "held\n");
 
-    Result result = run(programRun(VARNELO_2, dir, Input::Pipe, "27\n"));
+    Result result = run(programRun(VARNELO_2, dir, Input::PIPE, "27\n"));
     close(toHelper[1]);  // lets the helper go
     int status = 0;
     waitpid(pid, &status, 0);
