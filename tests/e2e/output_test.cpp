@@ -161,21 +161,25 @@ TEST(OutputStatement, UnitsAtTheEndsOfTheRange) {
     }
 }
 
-// Ending an output statement that is not under way, never begun or
-// already ended, is an error: the record is not written a second time.
-TEST(OutputStatement, EndWithoutAStatementIsAnError) {
+// An item or an end with no output statement under way, never begun or
+// already ended, is an error: the record is not written a second time,
+// not even to unit 0, which a statement's unit starts as.
+TEST(OutputStatement, ItemOrEndWithoutAStatementIsAnError) {
     struct {
         const char* script;
         const char* out;
-        const char* file;
+        std::string file;
     } cases[] = {
-        {"write -34000\nchar x\nend\nend\n", "x\r\n", ""},
-        {"end\n", "", ""},
-        {"write 10\nint 3\nend\nend\n", "", RECORD_3.c_str()},
+        {"open 10 * out.txt\nwrite -34000\nchar x\nend\nend\n", "x\r\n", ""},
+        {"open 10 * out.txt\nend\n", "", ""},
+        {"open 10 * out.txt\nwrite 10\nint 3\nend\nend\n", "", RECORD_3},
+        {"open 10 * out.txt\nwrite 10\nint 3\nend\nint 4\n", "", RECORD_3},
+        {"open 0 * out.txt\nwrite 0\nint 3\nend\nend\n", "", RECORD_3},
+        {"open 0 * out.txt\nend\n", "", ""},
     };
     for (const auto& c : cases) {
         TempDir dir;
-        Result r = run(driverRun(dir, std::string("open 10 * out.txt\n") + c.script));
+        Result r = run(driverRun(dir, c.script));
         EXPECT_EQ(r.status, 1) << c.script;
         EXPECT_EQ(visible(r.err), visible(report("F6314", messageOf(6314)))) << c.script;
         EXPECT_EQ(visible(r.out), visible(c.out)) << c.script;

@@ -172,6 +172,27 @@ TEST(ReadingStatements, InputStatementOnAnOutputUnit) {
     EXPECT_EQ(result.err, "\r\nrun-time error F6314\r\n- invalid unit number\r\n");
 }
 
+// A value taken or an end with no input statement under way is an error,
+// and nothing more is read: the value stays as it was.
+TEST(ReadingStatements, ValueOrEndWithoutAStatementIsAnError) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"getint\n", ""},
+        {"getreal\n", ""},
+        {"endread\n", ""},
+        {"read -33000\ngetint\nendread\nendread\n", i(5)},
+        {"read -33000\ngetint\nendread\ngetint\n", i(5)},
+    };
+    for (const auto& [script, got] : cases) {
+        TempDir dir;
+        Invocation request = driverRun(dir, script);
+        request.input = "5\n6\n";
+        Result result = run(request);
+        EXPECT_EQ(result.status, 1) << script;
+        EXPECT_EQ(result.err, "\r\nrun-time error F6314\r\n- invalid unit number\r\n") << script;
+        EXPECT_EQ(dir.exists("got.txt") ? dir.read("got.txt") : "", got) << script;
+    }
+}
+
 // At a terminal a read gives one typed line, and the shared console ends
 // the prompt's line when the input statement starts.
 struct TerminalCase : NamedCase {

@@ -10,6 +10,12 @@ namespace {
 // The input statement under way; one at a time.
 textio::ReadStatement statement;
 
+// A transfer or an end with no statement begun has no unit to read from.
+void requireStatement() {
+    if (!statement.console)
+        textio::raiseRunTimeError(textio::ErrorNumber::INVALID_UNIT, textio::StatementKind::STATEMENT_NONE);
+}
+
 }  // namespace
 
 using namespace textio;
@@ -25,16 +31,20 @@ void beginRead(std::int32_t unit) {
 
 void getInteger(std::int32_t& variable) {
     reportRaisedConditions();
+    requireStatement();
     readInteger(statement, variable);
 }
 
 void getReal(float& variable) {
     reportRaisedConditions();
+    requireStatement();
     readReal(statement, variable);
 }
 
 void endRead() {
     reportRaisedConditions();
+    requireStatement();
     endReading(statement);
+    statement = ReadStatement{};
     setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
 }

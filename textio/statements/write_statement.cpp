@@ -15,6 +15,7 @@ namespace {
 
 // The output statement under way; one at a time.
 struct WriteStatement {
+    bool begun = false;  // between beginWrite and endWrite
     std::int32_t unit = 0;
     bool formatted = false;
     CompiledFormat format;  // compiled when the statement begins
@@ -38,7 +39,13 @@ void begin(std::int32_t unit) {
     setStatementUnderWay(connection ? StatementKind::STATEMENT_WRITE : StatementKind::STATEMENT_NONE,
                          connection ? connection->name() : std::string_view{});
     releaseStatement();  // whatever an abandoned statement held goes too
+    statement.begun = true;
     statement.unit = unit;
+}
+
+// An item or an end with no statement begun has no unit to go to.
+void requireStatement() {
+    if (!statement.begun) raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);
 }
 
 }  // namespace
@@ -56,21 +63,25 @@ void beginWrite(std::int32_t unit, const char* formatText, std::int32_t formatLe
 
 void putCharacter(const char* text, std::int32_t length) {
     reportRaisedConditions();
+    requireStatement();
     statement.items.addCharacter(text, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
 void putInteger(std::int32_t value) {
     reportRaisedConditions();
+    requireStatement();
     statement.items.addInteger(value);
 }
 
 void putReal(float value) {
     reportRaisedConditions();
+    requireStatement();
     statement.items.addReal(value);
 }
 
 void endWrite() {
     reportRaisedConditions();
+    requireStatement();
     Connection* connection = findConnection(statement.unit, Direction::OUTPUT);
     // Units are connected only by openUnit; an unconnected one has nowhere to write.
     if (!connection) raiseRunTimeError(ErrorNumber::INVALID_UNIT, StatementKind::STATEMENT_NONE);
