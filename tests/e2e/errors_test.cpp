@@ -2,6 +2,8 @@
 // and with standard streams that are closed or gone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "support/messages.h"
 #include "support/programs.h"
 
@@ -50,6 +52,7 @@ struct FloatingPointCase : NamedCase {
     std::string out;
     std::string file;
     std::string got;  // the values read
+    std::string neverCreated = "";  // a file the run does not get to make
 };
 
 class FloatingPointCondition : public ::testing::TestWithParam<FloatingPointCase> {};
@@ -65,6 +68,9 @@ TEST_P(FloatingPointCondition, EndsTheRunThere) {
     EXPECT_EQ(visible(r.out), visible(c.out));
     EXPECT_EQ(dir.read("out.txt"), c.file);
     EXPECT_EQ(dir.exists("got.txt") ? dir.read("got.txt") : "", c.got);
+    if (!c.neverCreated.empty()) {
+        EXPECT_FALSE(dir.exists(c.neverCreated));
+    }
 }
 
 const std::string SHOWN = "write -34000\nchar shown\nend\n";
@@ -112,8 +118,50 @@ INSTANTIATE_TEST_SUITE_P(
                           6104,
                           "",
                           RECORD_3,
-                          ""}),
+                          ""},
+        // Without traps, conditions raised since the last look are
+        // reported in one order: overflow, then division by zero, then
+        // invalid; with traps only the first is ever raised.
+        FloatingPointCase{
+            {"OverflowThenDivisionReportsTheOverflow"}, "overflow\ndivide\n" + SHOWN, "", 6104, "", "", ""},
+        FloatingPointCase{{"DivisionThenInvalidReportsTheDivision"},
+                          "divide\ninvalid\n" + SHOWN,
+                          "",
+                          6103,
+                          "",
+                          "",
+                          ""},
+        // The value read is taken after the condition: it is never stored.
+        FloatingPointCase{{"OverflowBeforeARealValueIsTaken"},
+                          "read -33000\noverflow\ngetreal\nendread\n",
+                          "1.5\n",
+                          6104,
+                          "",
+                          "",
+                          ""},
+        FloatingPointCase{{"OverflowBeforeAUnitIsOpened"},
+                          "overflow\nopen 11 * x.dat\n",
+                          "",
+                          6104,
+                          "",
+                          "",
+                          "",
+                          "x.dat"}),
     caseName);
+
+// Where the processor traps, the first condition raised ends the run at
+// once, whatever is raised after it; a build that cannot trap
+// (VARNELO_TRAPS=0) finds both in the status flags and reports by their
+// order.
+TEST(FloatingPointTraps, FirstConditionRaisedIsReportedWhereTheProcessorTraps) {
+    const char* traps = std::getenv("VARNELO_TRAPS");
+    const bool trapping = !traps || std::string(traps) != "0";
+    TempDir dir;
+    Result r = run(driverRun(dir, "divide\noverflow\n" + SHOWN));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(visible(r.err), visible(mReport(trapping ? 6103 : 6104)));
+    EXPECT_EQ(r.out, "");
+}
 
 // With every standard stream closed, the console output and the report
 // go nowhere, and the file still receives its records.
@@ -127,7 +175,7 @@ class ClosedStandardStreams : public ::testing::TestWithParam<ClosedStreamsCase>
 TEST_P(ClosedStandardStreams, FileStillWritten) {
     TempDir dir;
     Invocation request = driverRun(dir, "open 10 * out.txt\n" + WRITE_3 + GetParam().script);
-    request.inputKind = Input::Closed;
+    request.inputKind = Input::CLOSED;
     request.closeStdout = true;
     request.closeStderr = true;
     Result r = run(request);
@@ -154,7 +202,7 @@ TEST(Lifetime, StandardOutputWhoseReaderHasGone) {
 
 TEST(Lifetime, StandardOutputOpenedOnlyForReading) {
     TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
+    Invocation request = programRun(VARNELO_2, dir, Input::PIPE, "27\n");
     request.stdoutReadOnly = true;
     Result r = run(request);
     EXPECT_EQ(r.status, 1);

@@ -161,4 +161,30 @@ TEST(OutputStatement, UnitsAtTheEndsOfTheRange) {
     }
 }
 
+// An item or an end with no output statement under way, never begun or
+// already ended, is an error: the record is not written a second time,
+// not even to unit 0, which a statement's unit starts as.
+TEST(OutputStatement, ItemOrEndWithoutAStatementIsAnError) {
+    struct {
+        const char* script;
+        const char* out;
+        std::string file;
+    } cases[] = {
+        {"open 10 * out.txt\nwrite -34000\nchar x\nend\nend\n", "x\r\n", ""},
+        {"open 10 * out.txt\nend\n", "", ""},
+        {"open 10 * out.txt\nwrite 10\nint 3\nend\nend\n", "", RECORD_3},
+        {"open 10 * out.txt\nwrite 10\nint 3\nend\nint 4\n", "", RECORD_3},
+        {"open 0 * out.txt\nwrite 0\nint 3\nend\nend\n", "", RECORD_3},
+        {"open 0 * out.txt\nend\n", "", ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        Result r = run(driverRun(dir, c.script));
+        EXPECT_EQ(r.status, 1) << c.script;
+        EXPECT_EQ(visible(r.err), visible(fReport(6314))) << c.script;
+        EXPECT_EQ(visible(r.out), visible(c.out)) << c.script;
+        EXPECT_EQ(visible(dir.read("out.txt")), visible(c.file)) << c.script;
+    }
+}
+
 }  // namespace

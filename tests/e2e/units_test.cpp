@@ -76,6 +76,7 @@ struct OpenFailureCase : NamedCase {
     std::string opens;  // the open lines of the script
     std::string report;
     void (*prepare)(const TempDir& dir, Invocation& request) = nullptr;
+    std::string neverCreated = "";  // a file the failed open leaves absent
 };
 
 class OpenFailure : public ::testing::TestWithParam<OpenFailureCase> {};
@@ -89,6 +90,9 @@ TEST_P(OpenFailure, IsTheOnlyOutput) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(visible(r.err), visible(c.report));
+    if (!c.neverCreated.empty()) {
+        EXPECT_FALSE(dir.exists(c.neverCreated));
+    }
 }
 
 const std::string LONG_NAME(300, 'n');
@@ -107,6 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailureCase{{"NameIsCutAt259Bytes"},
                         "open 10 * " + LONG_NAME + "\n",
                         fReport(6416, "OPEN", LONG_NAME.substr(0, 259))},
+        // A unit number outside the range is refused before any file is made.
+        OpenFailureCase{{"UnitBelowTheRange"},
+                        "open -32768 * a.dat\nwrite -32768\nint 1\nend\n",
+                        fReport(6314),
+                        nullptr,
+                        "a.dat"},
+        OpenFailureCase{{"UnitAboveTheRange"},
+                        "open 32768 * a.dat\nwrite 32768\nint 1\nend\n",
+                        fReport(6314),
+                        nullptr,
+                        "a.dat"},
         OpenFailureCase{{"SixtyOneUnitsAtMost"}, sixtyTwoOpens(), fReport(6418, "OPEN", "f62")},
         OpenFailureCase{
             {"DirectoryOfThatName"},

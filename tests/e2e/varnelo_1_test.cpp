@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
             SumCase{{"NegativeTooLarge"}, "-1000 0 0\n0 0 0\n", FIRST_LESS, "****** <     .0", "***** <     .0"},
             SumCase{
                 {"AllSixOnEachLine"}, "1 2 3 9 9 9\n3 2 1 9 9 9\n", SUMS_EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
+            // Underflow never ends a run: the tiny value still compares greater.
+            SumCase{{"TinyValueUnderflows"}, "1e-40 0 0\n0 0 0\n", FIRST_GREATER, "    .0 >     .0", "   .0 >     .0"},
             SumCase{{"OneValuePerLine"}, "1\n2\n3\n3\n2\n1\n", SUMS_EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
             SumCase{{"SlashLeavesZeros"}, "/\n1 2 3\n", FIRST_LESS, "    .0 <    6.0", "   .0 <    6.0"},
             SumCase{{"NullValues"}, "1,,2\n,,3\n", SUMS_EQUAL, "   3.0 =    3.0", "  3.0 =    3.0"},
@@ -66,11 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SUMS_EQUAL,
                     "   1.0 =    1.0",
                     "  1.0 =    1.0"}),
-        ::testing::Values(Input::Pipe, Input::File, Input::Terminal)),
+        ::testing::Values(Input::PIPE, Input::FILE, Input::TERMINAL)),
     caseAndInputName);
 
 TEST(Sums, OneTwoThreeGives129And35Bytes) {
-    for (Input kind : {Input::Pipe, Input::Terminal}) {
+    for (Input kind : {Input::PIPE, Input::TERMINAL}) {
         TempDir dir;
         Result result = run(programRun(VARNELO_1, dir, kind, "1 2 3\n3 2 1\n"));
         EXPECT_EQ(result.out.size(), 129u);
@@ -81,13 +83,13 @@ TEST(Sums, OneTwoThreeGives129And35Bytes) {
 TEST(Sums, ExistingFileReplaced) {
     TempDir dir;
     dir.write("izlaz.dat", OLD);
-    Result result = run(programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n3 2 1\n"));
+    Result result = run(programRun(VARNELO_1, dir, Input::PIPE, "1 2 3\n3 2 1\n"));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(dir.read("izlaz.dat"), " " + SUMS_EQUAL + "\r\n   6.0 =    6.0\r\n");
 }
 
 TEST(Sums, OverflowingSumTrapsBeforeAnyVerdict) {
-    for (Input kind : {Input::Pipe, Input::Terminal}) {
+    for (Input kind : {Input::PIPE, Input::TERMINAL}) {
         TempDir dir;
         dir.write("izlaz.dat", OLD);
         Result result = run(programRun(VARNELO_1, dir, kind, "3e38 3e38 3e38\n1 2 3\n"));
@@ -115,7 +117,7 @@ TEST_P(BadInput, LeavesTheFileAsItWas) {
     const BadInputCase& c = GetParam();
     TempDir dir;
     if (c.existing) dir.write("izlaz.dat", OLD);
-    Result result = run(programRun(VARNELO_1, dir, Input::Pipe, c.input));
+    Result result = run(programRun(VARNELO_1, dir, Input::PIPE, c.input));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, readReport(c.error));
     EXPECT_EQ(visible(result.out), visible(c.console));
@@ -135,7 +137,7 @@ TEST(Sums, ReadOnlyFileFailsAtTheFirstRecordAfterTheConsoleVerdict) {
     TempDir dir;
     dir.write("izlaz.dat", OLD);
     dir.makeReadOnly("izlaz.dat");
-    Invocation request = programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n3 2 1\n");
+    Invocation request = programRun(VARNELO_1, dir, Input::PIPE, "1 2 3\n3 2 1\n");
     request.unprivileged = true;
     Result result = run(request);
     EXPECT_EQ(result.status, 1);
@@ -148,7 +150,7 @@ TEST(Sums, ReadOnlyFileFailsAtTheFirstRecordAfterTheConsoleVerdict) {
 TEST(Sums, DirectoryNamedLikeTheFile) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("izlaz.dat"));
-    Result result = run(programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n3 2 1\n"));
+    Result result = run(programRun(VARNELO_1, dir, Input::PIPE, "1 2 3\n3 2 1\n"));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(visible(result.err), visible(fReport(6414, "OPEN", "izlaz.dat")));

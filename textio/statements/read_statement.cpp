@@ -15,6 +15,13 @@ textio::ReadStatement statement;
 // console's name, also after an open statement between its calls.
 void markUnderWay() { textio::setStatementUnderWay(textio::StatementKind::STATEMENT_READ, statement.console->name()); }
 
+// A transfer or an end with no statement begun has no unit to read from.
+void requireStatement() {
+    if (statement.console) return;
+    textio::setStatementUnderWay(textio::StatementKind::STATEMENT_NONE, {});
+    textio::raiseRunTimeError(textio::ErrorNumber::INVALID_UNIT);
+}
+
 }  // namespace
 
 using namespace textio;
@@ -33,20 +40,24 @@ void beginRead(std::int32_t unit) {
 
 void getInteger(std::int32_t& variable) {
     reportRaisedConditions();
+    requireStatement();
     markUnderWay();
     readInteger(statement, variable);
 }
 
 void getReal(float& variable) {
     reportRaisedConditions();
+    requireStatement();
     markUnderWay();
     readReal(statement, variable);
 }
 
 void endRead() {
     reportRaisedConditions();
+    requireStatement();
     markUnderWay();
     endReading(statement);
+    statement = ReadStatement{};
     setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
     noteStatementEnds();
 }

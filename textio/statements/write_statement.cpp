@@ -15,6 +15,7 @@ namespace {
 
 // The output statement under way; one at a time.
 struct WriteStatement {
+    bool begun = false;  // between beginWrite and endWrite
     std::int32_t unit = 0;
     bool formatted = false;
     CompiledFormat format;  // compiled when the statement begins
@@ -49,7 +50,13 @@ void begin(std::int32_t unit) {
     if (!isOutputUnit(unit)) raiseWithoutUnit(ErrorNumber::INVALID_UNIT);
     markUnderWay(findOutputConnection(unit));
     releaseStatement();  // whatever an abandoned statement held goes too
+    statement.begun = true;
     statement.unit = unit;
+}
+
+// An item or an end with no statement begun has no unit to go to.
+void requireStatement() {
+    if (!statement.begun) raiseWithoutUnit(ErrorNumber::INVALID_UNIT);
 }
 
 }  // namespace
@@ -67,21 +74,25 @@ void beginWrite(std::int32_t unit, const char* formatText, std::int32_t formatLe
 
 void putCharacter(const char* text, std::int32_t length) {
     reportRaisedConditions();
+    requireStatement();
     statement.items.addCharacter(text, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
 void putInteger(std::int32_t value) {
     reportRaisedConditions();
+    requireStatement();
     statement.items.addInteger(value);
 }
 
 void putReal(float value) {
     reportRaisedConditions();
+    requireStatement();
     statement.items.addReal(value);
 }
 
 void endWrite() {
     reportRaisedConditions();
+    requireStatement();
     std::optional<Connection> connection = findOutputConnection(statement.unit);
     // Units are connected only by openUnit; an unconnected one has nowhere to write.
     if (!connection) raiseWithoutUnit(ErrorNumber::INVALID_UNIT);
