@@ -13,6 +13,12 @@
 
 #include "divisor_search.h"
 
+using varnelo_2::ALL_DIVISOR_KERNELS;
+using varnelo_2::DivisorKernel;
+using varnelo_2::divisorKernelAvailable;
+using varnelo_2::divisorKernelName;
+using varnelo_2::searchDivisors;
+
 namespace {
 
 volatile std::int32_t sink;  // stands for writing a record, so no work is dropped

@@ -2,6 +2,8 @@
 // program: every candidate divided, n % i == 0 && i % 3 == 0.
 #include "divisor_search.h"
 
+namespace varnelo_2 {
+
 bool divisorKernelAvailable(DivisorKernel kernel) { return kernel == DivisorKernel::SCALAR; }
 DivisorKernel bestDivisorKernel() { return DivisorKernel::SCALAR; }
 const char* divisorKernelName(DivisorKernel) { return "plain"; }
@@ -14,3 +16,5 @@ void searchDivisors(std::int32_t n, DivisorFound found, DivisorKernel) {
 }
 
 void searchDivisors(std::int32_t n, DivisorFound found) { searchDivisors(n, found, DivisorKernel::SCALAR); }
+
+}  // namespace varnelo_2

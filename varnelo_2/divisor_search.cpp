@@ -3,7 +3,7 @@
 // fit its registers, and the choice of the fastest at start-up.
 #include "divisor_search.h"
 
-#define DIVISOR_LANES_NAMESPACE divisor_lanes
+#define DIVISOR_LANES_NAMESPACE varnelo_2::lanes
 #include "divisor_lanes.h"
 #undef DIVISOR_LANES_NAMESPACE
 
@@ -15,13 +15,15 @@
 // so the lanes are compiled for z13 as a whole, apart from the others.
 #pragma GCC push_options
 #pragma GCC target("arch=z13")
-#define DIVISOR_LANES_NAMESPACE divisor_lanes_z13
+#define DIVISOR_LANES_NAMESPACE varnelo_2::lanes_z13
 #include "divisor_lanes.h"
 #undef DIVISOR_LANES_NAMESPACE
 #pragma GCC pop_options
 #endif
 
-using namespace divisor_lanes;
+namespace varnelo_2 {
+
+using namespace lanes;
 
 namespace {
 
@@ -57,7 +59,7 @@ constexpr int X86_VECTORS = 2;
 // Run only where the operating system says the processor has the vector
 // facility.
 [[gnu::noinline, gnu::target("arch=z13")]] void searchVx(std::int32_t n, DivisorFound found) {
-    divisor_lanes_z13::laneSearch<divisor_lanes_z13::Lanes4, 4>(n, found);
+    lanes_z13::laneSearch<lanes_z13::Lanes4, 4>(n, found);
 }
 #endif
 
@@ -143,3 +145,5 @@ void searchDivisors(std::int32_t n, DivisorFound found, DivisorKernel kernel) {
     default: return scalarRange(n, 3, n, found);
     }
 }
+
+}  // namespace varnelo_2

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace varnelo_2 {
+
 // Ways of running the same search; they differ only in speed. Each build
 // has those its processor family can have; the processor decides which of
 // them run.
@@ -38,3 +40,5 @@ using DivisorFound = void (*)(std::int32_t divisor);
 // or with the best one. The kernel given must be available.
 void searchDivisors(std::int32_t n, DivisorFound found);
 void searchDivisors(std::int32_t n, DivisorFound found, DivisorKernel kernel);
+
+}  // namespace varnelo_2

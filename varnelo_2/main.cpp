@@ -30,7 +30,7 @@ int programMain() {
     // The count n - 1 + 1 is 32-bit two's-complement arithmetic, wrapping
     // through unsigned: for the smallest n it wraps back to n itself.
     std::int32_t candidates = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) - 1u + 1u);
-    if (candidates > 0) searchDivisors(n, writeDivisor);
+    if (candidates > 0) varnelo_2::searchDivisors(n, writeDivisor);
 
     beginWrite(UNIT_CONSOLE_OUT);
     if (count == 0) putCharacter("broj nema delioce deljive sa tri", 32);

@@ -2,6 +2,8 @@
 // and with standard streams that are closed or gone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "support/messages.h"
 #include "support/programs.h"
 
@@ -25,7 +27,7 @@ TEST(Lifetime, RunTimeErrorStillWritesTheRecordsOfEarlierStatements) {
     Result r = run(driverRun(dir, "open 10 * out.txt\n" + WRITE_3 + "write -34000\nchar line\nend\nwrite 77777\n"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "line\r\n");  // the end of the run finishes the console line after the report
-    EXPECT_EQ(visible(r.err), visible("\r\nrun-time error F6314\r\n- invalid unit number\r\n"));
+    EXPECT_EQ(visible(r.err), visible(fReport(6314)));
     EXPECT_EQ(dir.read("out.txt"), RECORD_3);
 }
 
@@ -33,7 +35,7 @@ TEST(Lifetime, SinglePrecisionOverflowTraps) {
     TempDir dir;
     Result r = run(driverRun(dir, "open 10 * out.txt\n" + WRITE_3 + "overflow\n" + WRITE_3));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(visible(r.err), visible("\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"));
+    EXPECT_EQ(visible(r.err), visible(mReport(6104)));
     EXPECT_EQ(dir.read("out.txt"), RECORD_3);
 }
 
@@ -46,10 +48,11 @@ TEST(Lifetime, SinglePrecisionOverflowTraps) {
 struct FloatingPointCase : NamedCase {
     std::string script;
     std::string input;
-    std::string report;  // the number, then the message after "floating-point error: "
+    int error;  // the M error
     std::string out;
     std::string file;
     std::string got;  // the values read
+    std::string neverCreated = "";  // a file the run does not get to make
 };
 
 class FloatingPointCondition : public ::testing::TestWithParam<FloatingPointCase> {};
@@ -61,11 +64,13 @@ TEST_P(FloatingPointCondition, EndsTheRunThere) {
     request.input = c.input;
     Result r = run(request);
     EXPECT_EQ(r.status, 1);
-    std::string number = c.report.substr(0, 4), message = c.report.substr(5);
-    EXPECT_EQ(visible(r.err), visible(report("M" + number + ": MATH", "floating-point error: " + message)));
+    EXPECT_EQ(visible(r.err), visible(mReport(c.error)));
     EXPECT_EQ(visible(r.out), visible(c.out));
     EXPECT_EQ(dir.read("out.txt"), c.file);
     EXPECT_EQ(dir.exists("got.txt") ? dir.read("got.txt") : "", c.got);
+    if (!c.neverCreated.empty()) {
+        EXPECT_FALSE(dir.exists(c.neverCreated));
+    }
 }
 
 const std::string SHOWN = "write -34000\nchar shown\nend\n";
@@ -76,45 +81,87 @@ INSTANTIATE_TEST_SUITE_P(
         FloatingPointCase{{"DivisionByZeroBetweenStatements"},
                           WRITE_3 + "divide\n" + WRITE_3,
                           "",
-                          "6103 divide by zero",
+                          6103,
                           "",
                           RECORD_3,
                           ""},
         FloatingPointCase{
-            {"InvalidBetweenStatements"}, WRITE_3 + "invalid\n" + WRITE_3, "", "6101 invalid", "", RECORD_3, ""},
+            {"InvalidBetweenStatements"}, WRITE_3 + "invalid\n" + WRITE_3, "", 6101, "", RECORD_3, ""},
         FloatingPointCase{{"OverflowBeforeTheEndOfAStatement"},
                           SHOWN + "write -34000\nchar lost\noverflow\nend\n",
                           "",
-                          "6104 overflow",
+                          6104,
                           "shown\r\n",
                           "",
                           ""},
         FloatingPointCase{
-            {"OverflowBetweenItems"}, "write 10\nint 3\noverflow\nint 4\nend\n", "", "6104 overflow", "", "", ""},
+            {"OverflowBetweenItems"}, "write 10\nint 3\noverflow\nint 4\nend\n", "", 6104, "", "", ""},
         FloatingPointCase{{"OverflowBetweenValuesRead"},
                           "read -33000\ngetint\noverflow\ngetint\nendread\n",
                           "1 2\n",
-                          "6104 overflow",
+                          6104,
                           "",
                           "",
                           "i 1\n"},
         FloatingPointCase{{"OverflowBeforeAnInputStatement"},
                           SHOWN + "overflow\nread -33000\ngetint\nendread\n",
                           "1\n",
-                          "6104 overflow",
+                          6104,
                           "shown\r\n",
                           "",
                           ""},
         FloatingPointCase{
-            {"OverflowAfterTheLastStatement"}, WRITE_3 + "overflow\n", "", "6104 overflow", "", RECORD_3, ""},
+            {"OverflowAfterTheLastStatement"}, WRITE_3 + "overflow\n", "", 6104, "", RECORD_3, ""},
         FloatingPointCase{{"OverflowThenInvalidReportsTheOverflow"},
                           WRITE_3 + "overflow\ninvalid\n",
                           "",
-                          "6104 overflow",
+                          6104,
                           "",
                           RECORD_3,
-                          ""}),
+                          ""},
+        // Without traps, conditions raised since the last look are
+        // reported in one order: overflow, then division by zero, then
+        // invalid; with traps only the first is ever raised.
+        FloatingPointCase{
+            {"OverflowThenDivisionReportsTheOverflow"}, "overflow\ndivide\n" + SHOWN, "", 6104, "", "", ""},
+        FloatingPointCase{{"DivisionThenInvalidReportsTheDivision"},
+                          "divide\ninvalid\n" + SHOWN,
+                          "",
+                          6103,
+                          "",
+                          "",
+                          ""},
+        // The value read is taken after the condition: it is never stored.
+        FloatingPointCase{{"OverflowBeforeARealValueIsTaken"},
+                          "read -33000\noverflow\ngetreal\nendread\n",
+                          "1.5\n",
+                          6104,
+                          "",
+                          "",
+                          ""},
+        FloatingPointCase{{"OverflowBeforeAUnitIsOpened"},
+                          "overflow\nopen 11 * x.dat\n",
+                          "",
+                          6104,
+                          "",
+                          "",
+                          "",
+                          "x.dat"}),
     caseName);
+
+// Where the processor traps, the first condition raised ends the run at
+// once, whatever is raised after it; a build that cannot trap
+// (VARNELO_TRAPS=0) finds both in the status flags and reports by their
+// order.
+TEST(FloatingPointTraps, FirstConditionRaisedIsReportedWhereTheProcessorTraps) {
+    const char* traps = std::getenv("VARNELO_TRAPS");
+    const bool trapping = !traps || std::string(traps) != "0";
+    TempDir dir;
+    Result r = run(driverRun(dir, "divide\noverflow\n" + SHOWN));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(visible(r.err), visible(mReport(trapping ? 6103 : 6104)));
+    EXPECT_EQ(r.out, "");
+}
 
 // With every standard stream closed, the console output and the report
 // go nowhere, and the file still receives its records.
@@ -128,7 +175,7 @@ class ClosedStandardStreams : public ::testing::TestWithParam<ClosedStreamsCase>
 TEST_P(ClosedStandardStreams, FileStillWritten) {
     TempDir dir;
     Invocation request = driverRun(dir, "open 10 * out.txt\n" + WRITE_3 + GetParam().script);
-    request.inputKind = Input::Closed;
+    request.inputKind = Input::CLOSED;
     request.closeStdout = true;
     request.closeStderr = true;
     Result r = run(request);
@@ -155,11 +202,11 @@ TEST(Lifetime, StandardOutputWhoseReaderHasGone) {
 
 TEST(Lifetime, StandardOutputOpenedOnlyForReading) {
     TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
+    Invocation request = programRun(VARNELO_2, dir, Input::PIPE, "27\n");
     request.stdoutReadOnly = true;
     Result r = run(request);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(visible(r.err), visible(report("F6421: WRITE(CON)", messageOf(6421))));
+    EXPECT_EQ(visible(r.err), visible(fReport(6421, "WRITE", "CON")));
     EXPECT_EQ(dir.read("delioci.dat"), "");
 }
 

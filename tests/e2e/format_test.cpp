@@ -152,7 +152,7 @@ TEST_P(FormatWalk, WritesOrFails) {
     Result r = runToFile(dir, "format 10 " + c.format + "\n" + c.items + "end\n");
     EXPECT_EQ(r.status, c.error ? 1 : 0);
     EXPECT_EQ(visible(dir.read("out.txt")), visible(c.records));
-    std::string report_ = c.error ? report("F" + std::to_string(c.error) + ": WRITE(out.txt)", messageOf(c.error)) : "";
+    std::string report_ = c.error ? fReport(c.error, "WRITE", "out.txt") : "";
     EXPECT_EQ(visible(r.err), visible(report_));
 }
 
@@ -226,7 +226,7 @@ TEST(FormatWalk, LongestRecordThatCanBeHeld) {
     TempDir other;
     r = runToFile(other, "format 10 (16777216X,A)\nchar a\nend\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(visible(r.err), visible(report("F6700: WRITE(out.txt)", messageOf(6700))));
+    EXPECT_EQ(visible(r.err), visible(fReport(6700, "WRITE", "out.txt")));
 }
 
 }  // namespace

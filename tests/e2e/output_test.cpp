@@ -138,7 +138,7 @@ TEST(OutputStatement, InvalidUnitIsReportedWithoutHeading) {
     for (const char* unit : {"32768", "-32768", "-33000", "40000"}) {
         Result r = run(driverRun(dir, std::string("write ") + unit + "\nchar never\nend\n"));
         EXPECT_EQ(r.status, 1) << unit;
-        EXPECT_EQ(visible(r.err), visible("\r\nrun-time error F6314\r\n- invalid unit number\r\n")) << unit;
+        EXPECT_EQ(visible(r.err), visible(fReport(6314))) << unit;
         EXPECT_EQ(r.out, "") << unit;
     }
 }
@@ -147,7 +147,7 @@ TEST(OutputStatement, RealItemHasNoListDirectedForm) {
     TempDir dir;
     Result r = run(driverRun(dir, "open 10 * out.txt\nwrite 10\nint 3\nreal 1\nend\n"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(visible(r.err), visible(report("F6206: WRITE(out.txt)", messageOf(6206))));
+    EXPECT_EQ(visible(r.err), visible(fReport(6206, "WRITE", "out.txt")));
     EXPECT_EQ(dir.read("out.txt"), "");
 }
 
@@ -158,6 +158,32 @@ TEST(OutputStatement, UnitsAtTheEndsOfTheRange) {
         EXPECT_EQ(r.status, 0) << unit;
         EXPECT_EQ(r.err, "") << unit;
         EXPECT_EQ(dir.read("out.txt"), RECORD_3) << unit;
+    }
+}
+
+// An item or an end with no output statement under way, never begun or
+// already ended, is an error: the record is not written a second time,
+// not even to unit 0, which a statement's unit starts as.
+TEST(OutputStatement, ItemOrEndWithoutAStatementIsAnError) {
+    struct {
+        const char* script;
+        const char* out;
+        std::string file;
+    } cases[] = {
+        {"open 10 * out.txt\nwrite -34000\nchar x\nend\nend\n", "x\r\n", ""},
+        {"open 10 * out.txt\nend\n", "", ""},
+        {"open 10 * out.txt\nwrite 10\nint 3\nend\nend\n", "", RECORD_3},
+        {"open 10 * out.txt\nwrite 10\nint 3\nend\nint 4\n", "", RECORD_3},
+        {"open 0 * out.txt\nwrite 0\nint 3\nend\nend\n", "", RECORD_3},
+        {"open 0 * out.txt\nend\n", "", ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        Result r = run(driverRun(dir, c.script));
+        EXPECT_EQ(r.status, 1) << c.script;
+        EXPECT_EQ(visible(r.err), visible(fReport(6314))) << c.script;
+        EXPECT_EQ(visible(r.out), visible(c.out)) << c.script;
+        EXPECT_EQ(visible(dir.read("out.txt")), visible(c.file)) << c.script;
     }
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 TEST(Interrupt, CtrlCWhileWaitingAtATerminal) {
     TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, Input::Terminal, "");
+    Invocation request = programRun(VARNELO_2, dir, Input::TERMINAL, "");
     request.interruptAfter = DIVISOR_PROMPT + "\r\n";
     Result result = run(request);
     EXPECT_EQ(result.status, 128 + SIGINT);
@@ -25,7 +25,7 @@ TEST(Interrupt, CtrlCWhileWaitingAtATerminal) {
 
 TEST(Interrupt, SigintWhileWaitingOnAPipe) {
     TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "");
+    Invocation request = programRun(VARNELO_2, dir, Input::PIPE, "");
     request.holdInput = true;
     request.interruptAfter = DIVISOR_PROMPT;
     Result result = run(request);
@@ -34,27 +34,34 @@ TEST(Interrupt, SigintWhileWaitingOnAPipe) {
     EXPECT_EQ(result.out, DIVISOR_PROMPT);
 }
 
-TEST(Interrupt, DuringALongSearchOnlyWholeBlocksReachTheFile) {
+// The run is held before it ends: once the prompt is shown, standard
+// output is filled up and no longer read, so the closing line waits;
+// the interrupt comes once every whole block of the search is in the
+// file and the last part still waits in its buffer.
+TEST(Interrupt, BeforeTheEndOnlyWholeBlocksReachTheFile) {
     TempDir complete;
-    ASSERT_EQ(run(programRun(VARNELO_2, complete, Input::Pipe, "2095133040\n")).status, 0);
+    ASSERT_EQ(run(programRun(VARNELO_2, complete, Input::PIPE, "2095133040\n")).status, 0);
     std::string all = complete.read("delioci.dat");
     ASSERT_EQ(all.size(), 1280u * 14u);
+    const std::size_t wholeBlocks = all.size() / 1024 * 1024;
 
     TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "2095133040\n");
-    request.interruptAfter = DIVISOR_PROMPT;
+    Invocation request = programRun(VARNELO_2, dir, Input::PIPE, "2095133040\n");
+    request.holdOutputAfter = DIVISOR_PROMPT;
+    request.interruptAtFile = "delioci.dat";
+    request.interruptAtFileSize = wholeBlocks;
     Result result = run(request);
     EXPECT_EQ(result.status, 128 + SIGINT);
     EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, DIVISOR_PROMPT);
     std::string written = dir.read("delioci.dat");
-    EXPECT_EQ(written.size() % 1024, 0u);
-    EXPECT_LT(written.size(), all.size());
+    EXPECT_EQ(written.size(), wholeBlocks);
     EXPECT_EQ(written, all.substr(0, written.size()));
 }
 
 TEST(Interrupt, TerminalThatGoesAwayWhileWaiting) {
     TempDir dir;
-    Invocation request = programRun(VARNELO_1, dir, Input::Terminal, "1 2 3\n");
+    Invocation request = programRun(VARNELO_1, dir, Input::TERMINAL, "1 2 3\n");
     request.hangUpAfter = SECOND_PROMPT + "\r\n";
     Result result = run(request);
     EXPECT_EQ(result.status, 128 + SIGHUP);
@@ -62,29 +69,36 @@ TEST(Interrupt, TerminalThatGoesAwayWhileWaiting) {
     EXPECT_EQ(dir.read("izlaz.dat"), "");
 }
 
-TEST(LostInput, UnreadableStandardInput) {
+// Standard input that cannot be read ends the first input statement with
+// 6500. A missing standard input counts as a device: with a terminal for
+// output the console is shared, and the read's start ends the prompt's
+// line; otherwise the end of the run ends it.
+struct LostInputCase : NamedCase {
+    const std::string* program;
+    Input kind;
+    std::string out;
+};
+
+class LostInput : public ::testing::TestWithParam<LostInputCase> {};
+
+TEST_P(LostInput, IsAReadError) {
+    const LostInputCase& c = GetParam();
     TempDir dir;
-    Result result = run(programRun(VARNELO_2, dir, Input::Unreadable, ""));
+    Result result = run(programRun(*c.program, dir, c.kind, ""));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, readReport(6500));
-    EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n"));
+    EXPECT_EQ(visible(result.out), visible(c.out));
 }
 
-// A missing standard input counts as a device: with a terminal for output
-// the console is shared, and the read's start ends the prompt's line.
-TEST(LostInput, ClosedStandardInputWithATerminalForOutput) {
-    TempDir dir;
-    Result result = run(programRun(VARNELO_2, dir, Input::ClosedAtTerminal, ""));
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, readReport(6500));
-    EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n\r\n"));
-}
-
-TEST(LostInput, ClosedStandardInput) {
-    TempDir dir;
-    Result result = run(programRun(VARNELO_1, dir, Input::Closed, ""));
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, readReport(6500));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LostInput,
+    ::testing::Values(
+        LostInputCase{{"UnreadableStandardInput"}, &VARNELO_2, Input::UNREADABLE, DIVISOR_PROMPT + "\r\n"},
+        LostInputCase{{"ClosedStandardInputWithATerminalForOutput"},
+                      &VARNELO_2,
+                      Input::CLOSED_AT_TERMINAL,
+                      DIVISOR_PROMPT + "\r\n\r\n"},
+        LostInputCase{{"ClosedStandardInput"}, &VARNELO_1, Input::CLOSED, FIRST_PROMPT + "\r\n"}),
+    caseName);
 
 }  // namespace

@@ -50,8 +50,8 @@ void check(const ReadCase& c, Input kind) {
 
 class Reading : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(Reading, FromAPipe) { check(GetParam(), Input::Pipe); }
-TEST_P(Reading, FromAFile) { check(GetParam(), Input::File); }
+TEST_P(Reading, FromAPipe) { check(GetParam(), Input::PIPE); }
+TEST_P(Reading, FromAFile) { check(GetParam(), Input::FILE); }
 
 const std::string R123 = r(1) + r(2) + r(3);
 
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadingStatements, LeftoverValuesAreDiscardedAndTheNextStatementTakesTheNextLine) {
     TempDir dir;
     Invocation request = driverRun(dir, scriptFor("r") + scriptFor("r") + scriptFor("i"));
-    for (Input kind : {Input::Pipe, Input::File}) {
+    for (Input kind : {Input::PIPE, Input::FILE}) {
         std::filesystem::remove(dir.file("got.txt"));
         request.inputKind = kind;
         request.input = "1 2 3 4\n3*\n5 6\n";
@@ -159,7 +159,7 @@ TEST(ReadingStatements, SixValuesOnOneLineLeaveTheSecondStatementWithoutInput) {
 TEST(ReadingStatements, ClosedStandardInput) {
     TempDir dir;
     Invocation request = driverRun(dir, scriptFor("i"));
-    request.inputKind = Input::Closed;
+    request.inputKind = Input::CLOSED;
     Result result = run(request);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, readReport(6500));
@@ -169,7 +169,28 @@ TEST(ReadingStatements, InputStatementOnAnOutputUnit) {
     TempDir dir;
     Result result = run(driverRun(dir, "read -34000\n"));
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "\r\nrun-time error F6314\r\n- invalid unit number\r\n");
+    EXPECT_EQ(result.err, fReport(6314));
+}
+
+// A value taken or an end with no input statement under way is an error,
+// and nothing more is read: the value stays as it was.
+TEST(ReadingStatements, ValueOrEndWithoutAStatementIsAnError) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"getint\n", ""},
+        {"getreal\n", ""},
+        {"endread\n", ""},
+        {"read -33000\ngetint\nendread\nendread\n", i(5)},
+        {"read -33000\ngetint\nendread\ngetint\n", i(5)},
+    };
+    for (const auto& [script, got] : cases) {
+        TempDir dir;
+        Invocation request = driverRun(dir, script);
+        request.input = "5\n6\n";
+        Result result = run(request);
+        EXPECT_EQ(result.status, 1) << script;
+        EXPECT_EQ(result.err, "\r\nrun-time error F6314\r\n- invalid unit number\r\n") << script;
+        EXPECT_EQ(dir.exists("got.txt") ? dir.read("got.txt") : "", got) << script;
+    }
 }
 
 // At a terminal a read gives one typed line, and the shared console ends
@@ -190,7 +211,7 @@ TEST_P(AtATerminal, Reads) {
     TempDir dir;
     Invocation request =
         driverRun(dir, "write -34000\nchar ask\nend\n" + scriptFor(c.variables) + "write -34000\nchar done\nend\n");
-    request.inputKind = Input::Terminal;
+    request.inputKind = Input::TERMINAL;
     request.input = c.typed;
     request.takeWhatIsLeft = true;
     Result result = run(request);

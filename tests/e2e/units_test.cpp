@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "support/messages.h"
 #include "support/programs.h"
 
 using namespace support;
@@ -72,10 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileName,
 // Failures of opening: the report is the only output of the run, and the
 // console record after the open is never written.
 struct OpenFailureCase : NamedCase {
-    std::string opens;   // the open lines of the script
-    std::string report;  // the report's line after "run-time error "
-    std::string message;
+    std::string opens;  // the open lines of the script
+    std::string report;
     void (*prepare)(const TempDir& dir, Invocation& request) = nullptr;
+    std::string neverCreated = "";  // a file the failed open leaves absent
 };
 
 class OpenFailure : public ::testing::TestWithParam<OpenFailureCase> {};
@@ -88,7 +89,10 @@ TEST_P(OpenFailure, IsTheOnlyOutput) {
     Result r = run(request);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(visible(r.err), visible(report(c.report, c.message)));
+    EXPECT_EQ(visible(r.err), visible(c.report));
+    if (!c.neverCreated.empty()) {
+        EXPECT_FALSE(dir.exists(c.neverCreated));
+    }
 }
 
 const std::string LONG_NAME(300, 'n');
@@ -106,19 +110,27 @@ INSTANTIATE_TEST_SUITE_P(
         // No file system takes a 259-byte file name component.
         OpenFailureCase{{"NameIsCutAt259Bytes"},
                         "open 10 * " + LONG_NAME + "\n",
-                        "F6416: OPEN(" + LONG_NAME.substr(0, 259) + ")",
-                        "file not found"},
-        OpenFailureCase{{"SixtyOneUnitsAtMost"}, sixtyTwoOpens(), "F6418: OPEN(f62)", "too many units connected"},
+                        fReport(6416, "OPEN", LONG_NAME.substr(0, 259))},
+        // A unit number outside the range is refused before any file is made.
+        OpenFailureCase{{"UnitBelowTheRange"},
+                        "open -32768 * a.dat\nwrite -32768\nint 1\nend\n",
+                        fReport(6314),
+                        nullptr,
+                        "a.dat"},
+        OpenFailureCase{{"UnitAboveTheRange"},
+                        "open 32768 * a.dat\nwrite 32768\nint 1\nend\n",
+                        fReport(6314),
+                        nullptr,
+                        "a.dat"},
+        OpenFailureCase{{"SixtyOneUnitsAtMost"}, sixtyTwoOpens(), fReport(6418, "OPEN", "f62")},
         OpenFailureCase{
             {"DirectoryOfThatName"},
             "open 10 * out.txt\n",
-            "F6414: OPEN(out.txt)",
-            "access denied",
+            fReport(6414, "OPEN", "out.txt"),
             [](const TempDir& dir, Invocation&) { std::filesystem::create_directory(dir.file("out.txt")); }},
         OpenFailureCase{{"DeletedCurrentDirectory"},
                         "open 10 * out.txt\n",
-                        "F6416: OPEN(out.txt)",
-                        "file not found",
+                        fReport(6416, "OPEN", "out.txt"),
                         [](const TempDir& dir, Invocation& request) {
                             request.directory = dir.file("gone");
                             std::filesystem::create_directory(request.directory);
@@ -126,26 +138,22 @@ INSTANTIATE_TEST_SUITE_P(
                         }},
         OpenFailureCase{{"ReadOnlyMedium"},
                         "open 10 * out.txt\n",
-                        "F6414: OPEN(out.txt)",
-                        "access denied",
+                        fReport(6414, "OPEN", "out.txt"),
                         [](const TempDir&, Invocation& request) { request.readOnlyDisk = true; }},
         OpenFailureCase{{"PathThroughAFile"},
                         "open 10 * plain/out.txt\n",
-                        "F6416: OPEN(plain/out.txt)",
-                        "file not found",
+                        fReport(6416, "OPEN", "plain/out.txt"),
                         [](const TempDir& dir, Invocation&) { dir.write("plain", "a file\n"); }},
         OpenFailureCase{
             {"LoopOfSymbolicLinks"},
             "open 10 * loop/out.txt\n",
-            "F6416: OPEN(loop/out.txt)",
-            "file not found",
+            fReport(6416, "OPEN", "loop/out.txt"),
             [](const TempDir& dir, Invocation&) { std::filesystem::create_symlink("loop", dir.file("loop")); }},
         OpenFailureCase{
-            {"TooManyOpenFiles"}, "limitfiles\nopen 10 * out.txt\n", "F6417: OPEN(out.txt)", "too many open files"},
+            {"TooManyOpenFiles"}, "limitfiles\nopen 10 * out.txt\n", fReport(6417, "OPEN", "out.txt")},
         OpenFailureCase{{"UnwritableDirectory"},
                         "open 10 * out.txt\n",
-                        "F6414: OPEN(out.txt)",
-                        "access denied",
+                        fReport(6414, "OPEN", "out.txt"),
                         [](const TempDir& dir, Invocation& request) {
                             namespace fs = std::filesystem;
                             fs::create_directory(dir.file("locked"));
@@ -162,7 +170,6 @@ struct WriteFailureCase : NamedCase {
     std::string script;  // after "open 10 * out.txt"
     std::string out;
     std::string report;
-    std::string message;
     std::string fileAfter;
     void (*prepare)(const TempDir& dir, Invocation& request);
 };
@@ -177,7 +184,7 @@ TEST_P(WriteFailure, IsReportedAndLeavesTheFile) {
     Result r = run(request);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(visible(r.err), visible(report(c.report, c.message)));
+    EXPECT_EQ(visible(r.err), visible(c.report));
     EXPECT_EQ(dir.read("out.txt"), c.fileAfter);
 }
 
@@ -205,39 +212,34 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFailureCase{{"ReadOnlyNonEmptyFileFailsAtTheCut"},
                          "write -34000\nchar shown\nend\nwrite 10\nint 3\nend\nwrite -34000\nchar never\nend\n",
                          "shown\r\n",
-                         "F6421: WRITE(out.txt)",
-                         "write not allowed",
+                         fReport(6421, "WRITE", "out.txt"),
                          OLD,
                          [](const TempDir& dir, Invocation& request) { readOnlyWith(dir, request, OLD); }},
         // The console line is not finished after the failed close.
         WriteFailureCase{{"ReadOnlyEmptyFileFailsAtClose"},
                          "write 10\nint 3\nend\nwrite -34000\nchar done\nend\n",
                          "done",
-                         "F6421: CLOSE(out.txt)",
-                         "write not allowed",
+                         fReport(6421, "CLOSE", "out.txt"),
                          "",
                          [](const TempDir& dir, Invocation& request) { readOnlyWith(dir, request, ""); }},
         WriteFailureCase{{"FullDiskAtClose"},
                          "write 10\nint 3\nend\nwrite -34000\nchar done\nend\n",
                          "done",
-                         "F6422: CLOSE(out.txt)",
-                         "no space left on device",
+                         fReport(6422, "CLOSE", "out.txt"),
                          "",
                          [](const TempDir&, Invocation& request) { request.fullDiskBytes = 16384; }},
         // The failed block is not written a second time when the unit closes.
         WriteFailureCase{{"FullDiskWhileAStatementWritesABlock"},
                          hundredRecords() + "write -34000\nchar never\nend\n",
                          "",
-                         "F6422: WRITE(out.txt)",
-                         "no space left on device",
+                         fReport(6422, "WRITE", "out.txt"),
                          "",
                          [](const TempDir&, Invocation& request) { request.fullDiskBytes = 16384; }},
         // A file that reaches the file-size limit is full: its whole blocks stay.
         WriteFailureCase{{"FileSizeLimitWhileAStatementWritesABlock"},
                          hundredRecords() + hundredRecords() + "write -34000\nchar never\nend\n",
                          "",
-                         "F6422: WRITE(out.txt)",
-                         "no space left on device",
+                         fReport(6422, "WRITE", "out.txt"),
                          recordsOf3(74).substr(0, 1024),
                          [](const TempDir&, Invocation& request) { request.fileSizeLimit = 1024; }}),
     caseName);

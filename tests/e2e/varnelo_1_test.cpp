@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
             SumCase{{"NegativeTooLarge"}, "-1000 0 0\n0 0 0\n", FIRST_LESS, "****** <     .0", "***** <     .0"},
             SumCase{
                 {"AllSixOnEachLine"}, "1 2 3 9 9 9\n3 2 1 9 9 9\n", SUMS_EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
+            // Underflow never ends a run: the tiny value still compares greater.
+            SumCase{{"TinyValueUnderflows"}, "1e-40 0 0\n0 0 0\n", FIRST_GREATER, "    .0 >     .0", "   .0 >     .0"},
             SumCase{{"OneValuePerLine"}, "1\n2\n3\n3\n2\n1\n", SUMS_EQUAL, "   6.0 =    6.0", "  6.0 =    6.0"},
             SumCase{{"SlashLeavesZeros"}, "/\n1 2 3\n", FIRST_LESS, "    .0 <    6.0", "   .0 <    6.0"},
             SumCase{{"NullValues"}, "1,,2\n,,3\n", SUMS_EQUAL, "   3.0 =    3.0", "  3.0 =    3.0"},
@@ -66,11 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SUMS_EQUAL,
                     "   1.0 =    1.0",
                     "  1.0 =    1.0"}),
-        ::testing::Values(Input::Pipe, Input::File, Input::Terminal)),
+        ::testing::Values(Input::PIPE, Input::FILE, Input::TERMINAL)),
     caseAndInputName);
 
 TEST(Sums, OneTwoThreeGives129And35Bytes) {
-    for (Input kind : {Input::Pipe, Input::Terminal}) {
+    for (Input kind : {Input::PIPE, Input::TERMINAL}) {
         TempDir dir;
         Result result = run(programRun(VARNELO_1, dir, kind, "1 2 3\n3 2 1\n"));
         EXPECT_EQ(result.out.size(), 129u);
@@ -81,19 +83,18 @@ TEST(Sums, OneTwoThreeGives129And35Bytes) {
 TEST(Sums, ExistingFileReplaced) {
     TempDir dir;
     dir.write("izlaz.dat", OLD);
-    Result result = run(programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n3 2 1\n"));
+    Result result = run(programRun(VARNELO_1, dir, Input::PIPE, "1 2 3\n3 2 1\n"));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(dir.read("izlaz.dat"), " " + SUMS_EQUAL + "\r\n   6.0 =    6.0\r\n");
 }
 
 TEST(Sums, OverflowingSumTrapsBeforeAnyVerdict) {
-    for (Input kind : {Input::Pipe, Input::Terminal}) {
+    for (Input kind : {Input::PIPE, Input::TERMINAL}) {
         TempDir dir;
         dir.write("izlaz.dat", OLD);
         Result result = run(programRun(VARNELO_1, dir, kind, "3e38 3e38 3e38\n1 2 3\n"));
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(visible(result.err),
-                  visible("\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"));
+        EXPECT_EQ(visible(result.err), visible(mReport(6104)));
         // Redirected, the second prompt's line is still open and the end of
         // the run ends it; at a terminal the input statement ended it.
         EXPECT_EQ(visible(result.out), visible(FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n"));
@@ -101,47 +102,58 @@ TEST(Sums, OverflowingSumTrapsBeforeAnyVerdict) {
     }
 }
 
-TEST(Sums, BadInputLeavesTheFileAsItWas) {
+// Input the reader refuses ends the run at that statement, and the file is
+// left as it was: empty when it was created, untouched when it existed.
+struct BadInputCase : NamedCase {
+    std::string input;
+    bool existing;  // the file held OLD before the run
+    int error;
+    std::string console;
+};
+
+class BadInput : public ::testing::TestWithParam<BadInputCase> {};
+
+TEST_P(BadInput, LeavesTheFileAsItWas) {
+    const BadInputCase& c = GetParam();
     TempDir dir;
-    Result created = run(programRun(VARNELO_1, dir, Input::Pipe, "1 x 3\n"));
-    EXPECT_EQ(created.status, 1);
-    EXPECT_EQ(created.err, readReport(6103));
-    EXPECT_EQ(visible(created.out), visible(FIRST_PROMPT + "\r\n"));
-    EXPECT_EQ(dir.read("izlaz.dat"), "");
-    dir.write("izlaz.dat", OLD);
-    Result existing = run(programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n"));
-    EXPECT_EQ(existing.err, readReport(6501));
-    EXPECT_EQ(dir.read("izlaz.dat"), OLD);
+    if (c.existing) dir.write("izlaz.dat", OLD);
+    Result result = run(programRun(VARNELO_1, dir, Input::PIPE, c.input));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, readReport(c.error));
+    EXPECT_EQ(visible(result.out), visible(c.console));
+    EXPECT_EQ(dir.read("izlaz.dat"), c.existing ? OLD : "");
 }
 
-TEST(Sums, ValueBeyondSinglePrecision) {
-    TempDir dir;
-    Result result = run(programRun(VARNELO_1, dir, Input::Pipe, "1e39 0 0\n"));
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, readReport(6104));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    ::testing::Values(
+        BadInputCase{{"InvalidReal"}, "1 x 3\n", false, 6103, FIRST_PROMPT + "\r\n"},
+        BadInputCase{{"EndOfInputOverAnExistingFile"}, "1 2 3\n", true, 6501,
+                     FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n"},
+        BadInputCase{{"ValueBeyondSinglePrecision"}, "1e39 0 0\n", false, 6104, FIRST_PROMPT + "\r\n"}),
+    caseName);
 
 TEST(Sums, ReadOnlyFileFailsAtTheFirstRecordAfterTheConsoleVerdict) {
     TempDir dir;
     dir.write("izlaz.dat", OLD);
     dir.makeReadOnly("izlaz.dat");
-    Invocation request = programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n3 2 1\n");
+    Invocation request = programRun(VARNELO_1, dir, Input::PIPE, "1 2 3\n3 2 1\n");
     request.unprivileged = true;
     Result result = run(request);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(visible(result.out),
               visible(FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n" + SUMS_EQUAL + "\r\n  6.0 =    6.0\r\n"));
-    EXPECT_EQ(visible(result.err), visible(report("F6421: WRITE(izlaz.dat)", messageOf(6421))));
+    EXPECT_EQ(visible(result.err), visible(fReport(6421, "WRITE", "izlaz.dat")));
     EXPECT_EQ(dir.read("izlaz.dat"), OLD);
 }
 
 TEST(Sums, DirectoryNamedLikeTheFile) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("izlaz.dat"));
-    Result result = run(programRun(VARNELO_1, dir, Input::Pipe, "1 2 3\n3 2 1\n"));
+    Result result = run(programRun(VARNELO_1, dir, Input::PIPE, "1 2 3\n3 2 1\n"));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(visible(result.err), visible(report("F6414: OPEN(izlaz.dat)", messageOf(6414))));
+    EXPECT_EQ(visible(result.err), visible(fReport(6414, "OPEN", "izlaz.dat")));
 }
 
 }  // namespace

@@ -71,11 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
             DivisorCase{{"Real"}, "12.5\n", FAILED_CONSOLE, "", 6101},
             DivisorCase{{"Word"}, "abc\n", FAILED_CONSOLE, "", 6101},
             DivisorCase{{"DigitEqualToItsBase"}, "3#3\n", FAILED_CONSOLE, "", 6101}),
-        ::testing::Values(Input::Pipe, Input::File, Input::Terminal)),
+        ::testing::Values(Input::PIPE, Input::FILE, Input::TERMINAL)),
     caseAndInputName);
 
 TEST(Divisors, TwentySevenGivesExactly115And42Bytes) {
-    for (Input kind : {Input::Pipe, Input::Terminal}) {
+    for (Input kind : {Input::PIPE, Input::TERMINAL}) {
         TempDir dir;
         Result result = run(programRun(VARNELO_2, dir, kind, "27\n"));
         EXPECT_EQ(result.out.size(), 115u);
@@ -83,52 +83,46 @@ TEST(Divisors, TwentySevenGivesExactly115And42Bytes) {
     }
 }
 
-// A full non-blocking standard output is waited for: nothing is lost.
-TEST(Divisors, FullNonBlockingStandardOutputDrainedLater) {
+// Streams that are slow or come in pieces lose nothing: a full non-blocking
+// standard output is waited for, so is a non-blocking standard input that
+// has nothing yet, and a line that reaches a pipe in two writes is read
+// whole.
+struct StreamCase : NamedCase {
+    void (*set)(Invocation& request);
+};
+
+class SlowStreams : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(SlowStreams, LoseNothing) {
     TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
-    request.stdoutFullNonBlocking = true;
+    Invocation request = programRun(VARNELO_2, dir, Input::PIPE, "27\n");
+    GetParam().set(request);
     Result result = run(request);
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out.size(), 115u);
     EXPECT_EQ(visible(result.out), visible(FOUND_CONSOLE));
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(visible(dir.read("delioci.dat")), visible(records({3, 9, 27})));
 }
 
-// A non-blocking standard input that has nothing yet is waited for.
-TEST(Divisors, NonBlockingStandardInputFedLater) {
-    TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
-    request.inputNonBlockingLate = true;
-    Result result = run(request);
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(visible(result.out), visible(FOUND_CONSOLE));
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(visible(dir.read("delioci.dat")), visible(records({3, 9, 27})));
-}
-
-// A line that reaches a pipe in two writes is read whole.
-TEST(Divisors, PipeInputInTwoWrites) {
-    TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
-    request.inputSplitAt = 1;
-    Result result = run(request);
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(visible(result.out), visible(FOUND_CONSOLE));
-    EXPECT_EQ(visible(dir.read("delioci.dat")), visible(records({3, 9, 27})));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlowStreams,
+    ::testing::Values(
+        StreamCase{{"FullNonBlockingStandardOutputDrainedLater"},
+                   [](Invocation& request) { request.stdoutFullNonBlocking = true; }},
+        StreamCase{{"NonBlockingStandardInputFedLater"}, [](Invocation& request) { request.inputNonBlockingLate = true; }},
+        StreamCase{{"PipeInputInTwoWrites"}, [](Invocation& request) { request.inputSplitAt = 1; }}),
+    caseName);
 
 TEST(Divisors, EmptyInput) {
     // Redirected, the open prompt line is ended at the end of the run; at
     // a terminal the statement's start ended it, and the failed statement
     // met no record end, so the end of the run adds one more.
     TempDir dir;
-    Result piped = run(programRun(VARNELO_2, dir, Input::Pipe, ""));
+    Result piped = run(programRun(VARNELO_2, dir, Input::PIPE, ""));
     EXPECT_EQ(piped.status, 1);
     EXPECT_EQ(visible(piped.out), visible(DIVISOR_PROMPT + "\r\n"));
     EXPECT_EQ(piped.err, readReport(6501));
-    Result typed = run(programRun(VARNELO_2, dir, Input::Terminal, "\x04"));
+    Result typed = run(programRun(VARNELO_2, dir, Input::TERMINAL, "\x04"));
     EXPECT_EQ(typed.status, 1);
     EXPECT_EQ(visible(typed.out), visible(DIVISOR_PROMPT + "\r\n\r\n"));
     EXPECT_EQ(typed.err, readReport(6501));
@@ -138,16 +132,16 @@ TEST(Divisors, ExistingFileKeptWhenNoDivisorIsWritten) {
     for (const char* input : {"10\n", "0\n", "abc\n"}) {
         TempDir dir;
         dir.write("delioci.dat", OLD);
-        run(programRun(VARNELO_2, dir, Input::Pipe, input));
+        run(programRun(VARNELO_2, dir, Input::PIPE, input));
         EXPECT_EQ(dir.read("delioci.dat"), OLD) << input;
     }
 }
 
 TEST(Divisors, ExistingFileReplacedWhenADivisorIsWritten) {
     TempDir dir;
-    run(programRun(VARNELO_2, dir, Input::Pipe, "54\n"));
+    run(programRun(VARNELO_2, dir, Input::PIPE, "54\n"));
     EXPECT_EQ(dir.read("delioci.dat"), records({3, 6, 9, 18, 27, 54}));
-    Result result = run(programRun(VARNELO_2, dir, Input::Pipe, "27\n"));
+    Result result = run(programRun(VARNELO_2, dir, Input::PIPE, "27\n"));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(dir.read("delioci.dat"), records({3, 9, 27}));
 }
@@ -155,23 +149,46 @@ TEST(Divisors, ExistingFileReplacedWhenADivisorIsWritten) {
 TEST(Divisors, FileThatCannotBeOpenedIsTheOnlyOutput) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("delioci.dat"));
-    Result result = run(programRun(VARNELO_2, dir, Input::Pipe, "27\n"));
+    Result result = run(programRun(VARNELO_2, dir, Input::PIPE, "27\n"));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(visible(result.err), visible(report("F6414: OPEN(delioci.dat)", messageOf(6414))));
+    EXPECT_EQ(visible(result.err), visible(fReport(6414, "OPEN", "delioci.dat")));
 }
 
-TEST(Divisors, FullDiskWhenTheFileIsWrittenAtTheEnd) {
+// The records are written when the file is closed at the end, and that
+// fails: they are lost, so the run does not end as a success.
+struct CloseFailureCase : NamedCase {
+    void (*prepare)(const TempDir& dir, Invocation& request);
+    int error;
+};
+
+class FailureAtTheClose : public ::testing::TestWithParam<CloseFailureCase> {};
+
+TEST_P(FailureAtTheClose, LosesTheRecords) {
+    const CloseFailureCase& c = GetParam();
     TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
-    request.fullDiskBytes = 16384;
+    Invocation request = programRun(VARNELO_2, dir, Input::PIPE, "27\n");
+    c.prepare(dir, request);
     Result result = run(request);
-    // The records are lost, so the run does not end as a success.
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n" + DIVISORS_FOUND));
-    EXPECT_EQ(visible(result.err), visible(report("F6422: CLOSE(delioci.dat)", messageOf(6422))));
+    EXPECT_EQ(visible(result.err), visible(fReport(c.error, "CLOSE", "delioci.dat")));
     EXPECT_EQ(dir.read("delioci.dat"), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailureAtTheClose,
+    ::testing::Values(CloseFailureCase{{"FullDisk"},
+                                       [](const TempDir&, Invocation& request) { request.fullDiskBytes = 16384; },
+                                       6422},
+                      CloseFailureCase{{"ReadOnlyEmptyFile"},
+                                       [](const TempDir& dir, Invocation& request) {
+                                           dir.write("delioci.dat", "");
+                                           dir.makeReadOnly("delioci.dat");
+                                           request.unprivileged = true;
+                                       },
+                                       6421}),
+    caseName);
 
 // An existing file that can be written but not read connects for writing only.
 TEST(Divisors, WriteOnlyExistingFile) {
@@ -180,7 +197,7 @@ TEST(Divisors, WriteOnlyExistingFile) {
     std::filesystem::permissions(dir.file("delioci.dat"), std::filesystem::perms::owner_write |
                                                               std::filesystem::perms::group_write |
                                                               std::filesystem::perms::others_write);
-    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
+    Invocation request = programRun(VARNELO_2, dir, Input::PIPE, "27\n");
     request.unprivileged = true;
     Result result = run(request);
     EXPECT_EQ(result.status, 0);
@@ -214,26 +231,44 @@ TEST(Divisors, FileSizeLimitDuringALongSearch) {
     }
     ASSERT_EQ(all.size(), 1280u * 14u);
     TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "2095133040\n");
+    Invocation request = programRun(VARNELO_2, dir, Input::PIPE, "2095133040\n");
     request.fileSizeLimit = 8 * 1024;
     Result result = run(request);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(visible(result.out), visible(FAILED_CONSOLE));
-    EXPECT_EQ(visible(result.err), visible(report("F6422: WRITE(delioci.dat)", messageOf(6422))));
+    EXPECT_EQ(visible(result.err), visible(fReport(6422, "WRITE", "delioci.dat")));
     EXPECT_EQ(dir.read("delioci.dat"), all.substr(0, 8 * 1024));
 }
 
-TEST(Divisors, ReadOnlyEmptyFile) {
+// Whether a failed read discards what was typed ahead depends on standard
+// input being a terminal, not on where standard output goes: with the
+// prompt to a pipe, the line typed after the bad one is still not left for
+// the shell, and after a good one it is.
+struct TypedAheadCase : NamedCase {
+    std::string typed;
+    std::string console;
+    int error;
+    std::string left;
+};
+
+class TypedAheadWithOutputToAPipe : public ::testing::TestWithParam<TypedAheadCase> {};
+
+TEST_P(TypedAheadWithOutputToAPipe, Run) {
+    const TypedAheadCase& c = GetParam();
     TempDir dir;
-    dir.write("delioci.dat", "");
-    dir.makeReadOnly("delioci.dat");
-    Invocation request = programRun(VARNELO_2, dir, Input::Pipe, "27\n");
-    request.unprivileged = true;
+    Invocation request = programRun(VARNELO_2, dir, Input::TERMINAL_FOR_INPUT, c.typed);
+    request.takeWhatIsLeft = true;
     Result result = run(request);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n" + DIVISORS_FOUND));
-    EXPECT_EQ(visible(result.err), visible(report("F6421: CLOSE(delioci.dat)", messageOf(6421))));
-    EXPECT_EQ(dir.read("delioci.dat"), "");
+    EXPECT_EQ(result.status, c.error ? 1 : 0);
+    EXPECT_EQ(visible(result.out), visible(c.console));
+    EXPECT_EQ(visible(result.err), visible(c.error ? readReport(c.error) : ""));
+    EXPECT_EQ(visible(result.leftOnTerminal), visible(c.left));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedAheadWithOutputToAPipe,
+    ::testing::Values(TypedAheadCase{{"DiscardedAfterABadValue"}, "abc\necho typed\n", FAILED_CONSOLE, 6101, ""},
+                      TypedAheadCase{{"KeptAfterAGoodValue"}, "27\necho typed\n", FOUND_CONSOLE, 0, "echo typed\n"}),
+    caseName);
 
 }  // namespace

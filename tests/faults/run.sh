@@ -29,6 +29,11 @@ rm -rf "$source_copy"
 mkdir -p "$source_copy"
 # The committed tree plus what is not committed yet, without build output.
 (cd "$top" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$source_copy")
+# A repository of its own, as a fresh clone is: the packaging tests take
+# the sources and the time of the commit from it.
+(cd "$source_copy" && git init -q && git add -A &&
+    git -c user.name=faults -c user.email=faults@localhost commit -qm "the sources under test") ||
+    { echo "cannot make the copy a repository" >&2; exit 1; }
 
 cmake -S "$source_copy" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$log/configure" 2>&1 ||
     { echo "configure failed: $log/configure" >&2; exit 1; }

@@ -13,6 +13,7 @@
 #include "statements/program.h"
 #include "support/dialogue.h"
 #include "support/exact_decimal.h"
+#include "support/messages.h"
 #include "textio.h"
 
 namespace {
@@ -22,7 +23,7 @@ using fuzz::expectSameReadFailure;
 using fuzz::fileOf;
 using fuzz::finding;
 
-const std::string OVERFLOW_REPORT = "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
+const std::string OVERFLOW_REPORT = mReport(6104);
 
 std::string record(const std::string& text) { return " " + text + "\r\n"; }
 

@@ -60,11 +60,6 @@ struct Expected {
     std::optional<std::string> file;  // the file exactly, where it is known
 };
 
-std::string reportOf(int number, const std::string& heading, const std::string& unit) {
-    std::string line = "F" + std::to_string(number) + (heading.empty() ? "" : ": " + heading + "(" + unit + ")");
-    return report(line, messageOf(number));
-}
-
 int writeErrorOf(sim::Reason reason) { return reason == sim::Reason::DISK_FULL ? 6422 : 6421; }
 
 bool isLineAdvance(const std::string& bytes) {
@@ -85,7 +80,7 @@ Expected expectedOf(const Scenario& s, const sim::Outcome& base, const sim::Faul
         // Told that the file is not there, the library creates it and
         // finds it there: it never replaces a file.
         if (!s.existing) return same;
-        return failedWith(reportOf(6415, "OPEN", FILE_NAME), *s.existing);
+        return failedWith(fReport(6415, "OPEN", FILE_NAME), *s.existing);
     case sim::Call::OPEN: {
         if (f.persistent) {
             int number = f.reason == sim::Reason::NOT_FOUND        ? 6416
@@ -94,16 +89,16 @@ Expected expectedOf(const Scenario& s, const sim::Outcome& base, const sim::Faul
                          : f.reason == sim::Reason::TOO_MANY       ? 6417
                                                                    : 6412;
             failed.out = "";
-            return failedWith(reportOf(number, "OPEN", FILE_NAME), s.existing);
+            return failedWith(fReport(number, "OPEN", FILE_NAME), s.existing);
         }
         // Reading and writing refused, reading allowed: the file is read
         // only, and the first change to it fails.
         if (fileWrites == 0) return same;
         bool cutFails = s.existing && !s.existing->empty();
-        return failedWith(reportOf(6421, cutFails || fileWrites > 1 ? "WRITE" : "CLOSE", FILE_NAME), fileBefore(s));
+        return failedWith(fReport(6421, cutFails || fileWrites > 1 ? "WRITE" : "CLOSE", FILE_NAME), fileBefore(s));
     }
     case sim::Call::READ:
-        return failedWith(reportOf(f.reason == sim::Reason::READ_FAILS ? 6500 : 6501, "READ", "CON"), fileBefore(s));
+        return failedWith(fReport(f.reason == sim::Reason::READ_FAILS ? 6500 : 6501, "READ", "CON"), fileBefore(s));
     case sim::Call::WRITE_OUT: {
         // Line advances are not checked, and a console that has gone
         // takes records away silently; a full disk or a refusal is reported.
@@ -113,7 +108,7 @@ Expected expectedOf(const Scenario& s, const sim::Outcome& base, const sim::Faul
             bool fails = k == f.k || (f.persistent && k > f.k);
             const std::string& bytes = base.consoleWrites[i];
             if (fails && !isLineAdvance(bytes) && f.reason != sim::Reason::OTHER)
-                return failedWith(reportOf(writeErrorOf(f.reason), "WRITE", "CON"));
+                return failedWith(fReport(writeErrorOf(f.reason), "WRITE", "CON"));
             if (!fails) out += bytes;
         }
         same.out = out;
@@ -123,12 +118,12 @@ Expected expectedOf(const Scenario& s, const sim::Outcome& base, const sim::Faul
         same.report = "";  // the report itself is lost; the run still failed
         return same;
     case sim::Call::WRITE_FILE:
-        return failedWith(reportOf(writeErrorOf(f.reason), f.k < fileWrites ? "WRITE" : "CLOSE", FILE_NAME),
+        return failedWith(fReport(writeErrorOf(f.reason), f.k < fileWrites ? "WRITE" : "CLOSE", FILE_NAME),
                           fileAfter(base).substr(0, static_cast<std::size_t>(f.k - 1) * 1024));
-    case sim::Call::CUT: return failedWith(reportOf(writeErrorOf(f.reason), "WRITE", FILE_NAME), fileBefore(s));
+    case sim::Call::CUT: return failedWith(fReport(writeErrorOf(f.reason), "WRITE", FILE_NAME), fileBefore(s));
     case sim::Call::ALLOCATE: {
         const sim::Statement& under = base.statementAtAllocation.at(static_cast<std::size_t>(f.k - 1));
-        return failedWith(reportOf(6700, under.heading, under.unit));
+        return failedWith(fReport(6700, under.heading, under.unit));
     }
     case sim::Call::CLOSE: break;
     }
@@ -202,7 +197,7 @@ class EveryFault : public ::testing::TestWithParam<Scenario> {};
 TEST_P(EveryFault, EndsAsTheRulesSay) { runEveryFault(GetParam()); }
 
 const std::string OLD = "an earlier run's content, longer than one line of the new one\r\n";
-const std::string OVERFLOW_REPORT = "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
+const std::string OVERFLOW_REPORT = mReport(6104);
 
 #if VARNELO_PROGRAM == 1
 INSTANTIATE_TEST_SUITE_P(

@@ -1,30 +1,14 @@
 // Each statement the program begins is noted, so that a test knows which
 // statement an allocation failure interrupts, independently of the
-// library. The program's calls of the statement interface reach these
-// wrappers by the linker's symbol wrapping (see CMakeLists.txt), and each
-// goes on to the library's own function unchanged.
+// library's own record of it: the library's statement trace hands over
+// the unit and name as the program passed them, and the names are worked
+// out here.
 #include <cstdint>
 #include <string>
 
 #include "sim.h"
+#include "statements/statement_trace.h"
 #include "textio.h"
-
-// The library's own functions, under the names the wrapping gives them.
-int realOpenUnit(std::int32_t unit, const char* name, std::int32_t length) asm("__real__Z8openUnitiPKci");
-void realBeginWrite(std::int32_t unit) asm("__real__Z10beginWritei");
-void realBeginFormattedWrite(std::int32_t unit, const char* format,
-                             std::int32_t length) asm("__real__Z10beginWriteiPKci");
-void realEndWrite() asm("__real__Z8endWritev");
-void realBeginRead(std::int32_t unit) asm("__real__Z9beginReadi");
-void realEndRead() asm("__real__Z7endReadv");
-
-int wrapOpenUnit(std::int32_t unit, const char* name, std::int32_t length) asm("__wrap__Z8openUnitiPKci");
-void wrapBeginWrite(std::int32_t unit) asm("__wrap__Z10beginWritei");
-void wrapBeginFormattedWrite(std::int32_t unit, const char* format,
-                             std::int32_t length) asm("__wrap__Z10beginWriteiPKci");
-void wrapEndWrite() asm("__wrap__Z8endWritev");
-void wrapBeginRead(std::int32_t unit) asm("__wrap__Z9beginReadi");
-void wrapEndRead() asm("__wrap__Z7endReadv");
 
 namespace {
 
@@ -40,38 +24,19 @@ std::string unitName(std::int32_t unit) {
     return unit == openedUnit ? openedName : std::string();
 }
 
+void begins(textio::TracedStatement statement, std::int32_t unit, const char* name, std::int32_t length) {
+    switch (statement) {
+    case textio::TracedStatement::OPEN:
+        openedUnit = unit;
+        openedName.assign(name, static_cast<std::size_t>(length));
+        sim::statementBegins("OPEN", openedName);
+        break;
+    case textio::TracedStatement::WRITE: sim::statementBegins("WRITE", unitName(unit)); break;
+    case textio::TracedStatement::READ: sim::statementBegins("READ", unitName(unit)); break;
+    }
+}
+
+// Installed before the tests run.
+const bool traced = (textio::traceStatements({begins, sim::statementEnds}), true);
+
 }  // namespace
-
-int wrapOpenUnit(std::int32_t unit, const char* name, std::int32_t length) {
-    openedUnit = unit;
-    openedName.assign(name, static_cast<std::size_t>(length));
-    sim::statementBegins("OPEN", openedName);
-    int result = realOpenUnit(unit, name, length);
-    sim::statementEnds();
-    return result;
-}
-
-void wrapBeginWrite(std::int32_t unit) {
-    sim::statementBegins("WRITE", unitName(unit));
-    realBeginWrite(unit);
-}
-
-void wrapBeginFormattedWrite(std::int32_t unit, const char* format, std::int32_t length) {
-    sim::statementBegins("WRITE", unitName(unit));
-    realBeginFormattedWrite(unit, format, length);
-}
-
-void wrapEndWrite() {
-    realEndWrite();
-    sim::statementEnds();
-}
-
-void wrapBeginRead(std::int32_t unit) {
-    sim::statementBegins("READ", unitName(unit));
-    realBeginRead(unit);
-}
-
-void wrapEndRead() {
-    realEndRead();
-    sim::statementEnds();
-}

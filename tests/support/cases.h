@@ -26,7 +26,6 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 inline constexpr auto caseName = [](const auto& info) { return std::string(info.param.name); };
 
 // The test name of a case combined with a kind of standard input.
-const char* inputName(Input kind);
 inline constexpr auto caseAndInputName = [](const auto& info) {
     return std::string(std::get<0>(info.param).name) + inputName(std::get<1>(info.param));
 };

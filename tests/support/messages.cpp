@@ -1,12 +1,24 @@
 #include "support/messages.h"
 
-#include <gtest/gtest.h>
-
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
-#include "support/programs.h"
-
 namespace support {
+namespace {
+
+// A number the tables do not know is a mistake of the test itself: it
+// stops at once and says which.
+[[noreturn]] void unknown(char letter, int number) {
+    std::fprintf(stderr, "no message known for error %c%d\n", letter, number);
+    std::abort();
+}
+
+std::string reportOf(const std::string& line, const std::string& message) {
+    return "\r\nrun-time error " + line + "\r\n- " + message + "\r\n";
+}
+
+}  // namespace
 
 std::string messageOf(int number) {
     static const std::map<int, std::string> messages = {
@@ -46,13 +58,27 @@ std::string messageOf(int number) {
         {6991, "number too large in format"},
     };
     auto found = messages.find(number);
-    if (found == messages.end()) {
-        ADD_FAILURE() << "no message known for error " << number;
-        return {};
-    }
+    if (found == messages.end()) unknown('F', number);
     return found->second;
 }
 
-std::string readReport(int number) { return report("F" + std::to_string(number) + ": READ(CON)", messageOf(number)); }
+std::string fReport(int number, const std::string& heading, const std::string& unit) {
+    std::string line = "F" + std::to_string(number);
+    if (!heading.empty()) line += ": " + heading + "(" + unit + ")";
+    return reportOf(line, messageOf(number));
+}
+
+std::string mReport(int number) {
+    static const std::map<int, std::string> conditions = {
+        {6101, "invalid"},
+        {6103, "divide by zero"},
+        {6104, "overflow"},
+    };
+    auto found = conditions.find(number);
+    if (found == conditions.end()) unknown('M', number);
+    return reportOf("M" + std::to_string(number) + ": MATH", "floating-point error: " + found->second);
+}
+
+std::string readReport(int number) { return fReport(number, "READ", "CON"); }
 
 }  // namespace support

@@ -3,6 +3,7 @@
 #include "support/windows_console.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <pty.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -119,18 +121,39 @@ std::vector<std::string> commandFor(const Invocation& request, const std::string
     _exit(98);
 }
 
+// How long a run may take before it counts as hung.
+std::chrono::seconds runBound(const Invocation& request) {
+    if (request.boundSeconds > 0) return std::chrono::seconds(request.boundSeconds);
+    return std::chrono::seconds(underRunner(request) ? RUNNER_RUN_SECONDS : RUN_SECONDS);
+}
+
+// Ends a run that has not ended in time, with whatever it started, and
+// says what it had shown and reported.
+[[noreturn]] void giveUp(pid_t pid, const Invocation& request, const Result& result) {
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    throw std::runtime_error(request.program + " had not ended after " + std::to_string(runBound(request).count()) +
+                             " s; it showed \"" + visible(result.out) + "\" and reported \"" + visible(result.err) +
+                             "\"");
+}
+
 // Reads both descriptors until they end (a terminal master ends with EIO)
 // or until the program has exited and nothing more is waiting: helper
 // processes that a runner leaves behind may hold the pipes open.
-// `onOutput` sees standard output after each read and may return true to
-// stop reading it (it has then closed the descriptor).
-template <typename OnOutput>
-void drain(pid_t pid, int& status, int outFd, int errFd, Result& result, OnOutput onOutput) {
+// `watch` sees standard output after every wake-up (each read, and at
+// least every 50 ms) and returns true once standard output is no longer
+// to be read; the caller then owns that descriptor. A run that outlasts its bound is killed.
+template <typename Watch>
+void drain(pid_t pid, int& status, int outFd, int errFd, const Invocation& request, Result& result, Watch watch) {
     struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open = (outFd >= 0) + (errFd >= 0);
     bool exited = false;
+    const auto deadline = std::chrono::steady_clock::now() + runBound(request);
     while (open > 0) {
+        if (std::chrono::steady_clock::now() > deadline) giveUp(pid, request, result);
         int ready = poll(fds, 2, 50);
         if (ready < 0) {
             if (errno == EINTR) continue;
@@ -139,41 +162,46 @@ void drain(pid_t pid, int& status, int outFd, int errFd, Result& result, OnOutpu
         if (ready == 0) {
             if (exited) break;
             exited = waitpid(pid, &status, WNOHANG) == pid;
-            continue;
         }
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 2 && ready > 0; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;
             char buffer[65536];
             ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
-                if (i == 0 && onOutput(result.out)) {
-                    fds[0].fd = -1;
-                    --open;
-                }
             } else if (n == 0 || errno != EINTR) {
                 close(fds[i].fd);
                 fds[i].fd = -1;
                 --open;
             }
         }
+        if (watch(result.out) && fds[0].fd >= 0) {
+            fds[0].fd = -1;
+            --open;
+        }
     }
     for (struct pollfd& fd : fds)
         if (fd.fd >= 0) close(fd.fd);
-    if (!exited) {
-        while (waitpid(pid, &status, 0) < 0)
-            if (errno != EINTR) fail("waitpid");
+    while (!exited) {
+        if (std::chrono::steady_clock::now() > deadline) giveUp(pid, request, result);
+        pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended < 0 && errno != EINTR) fail("waitpid");
+        exited = ended == pid;
+        if (!exited) usleep(10000);
     }
 }
 
 int statusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 // A run at a pseudo-terminal: standard input and output are its slave
-// side, standard error a pipe.
+// side (or standard output a pipe, with TERMINAL_FOR_INPUT), standard
+// error a pipe.
 Result runAtTerminal(const Invocation& request, const std::vector<std::string>& command) {
     Result result;
-    int errPipe[2];
+    int errPipe[2], outPipe[2] = {-1, -1};
     if (pipe(errPipe) != 0) fail("pipe");
+    const bool outputToPipe = request.inputKind == Input::TERMINAL_FOR_INPUT;
+    if (outputToPipe && pipe(outPipe) != 0) fail("pipe");
     struct termios settings = {};
     cfmakeraw(&settings);
     // A Windows console reads keys itself: CR stays CR.
@@ -190,10 +218,16 @@ Result runAtTerminal(const Invocation& request, const std::vector<std::string>& 
         dup2(errPipe[1], 2);
         close(errPipe[0]);
         close(errPipe[1]);
-        if (request.inputKind == Input::ClosedAtTerminal) close(0);
+        if (outputToPipe) {
+            dup2(outPipe[1], 1);
+            close(outPipe[0]);
+            close(outPipe[1]);
+        }
+        if (request.inputKind == Input::CLOSED_AT_TERMINAL) close(0);
         execChild(request, command);
     }
     close(errPipe[1]);
+    if (outputToPipe) close(outPipe[1]);
     // The next reader holds the terminal before anything is typed, and the
     // master side stays open for it after the run.
     int nextReader = -1, keptMaster = -1;
@@ -203,19 +237,20 @@ Result runAtTerminal(const Invocation& request, const std::vector<std::string>& 
         if (nextReader < 0 || keptMaster < 0) fail("holding the terminal");
     }
     writeAll(master, atWindowsConsole(request) ? typedForWindowsConsole(request.input) : request.input);
-    bool interrupted = false;
+    bool interrupted = false, hungUp = false;
     int status = 0;
-    drain(pid, status, master, errPipe[0], result, [&](const std::string& out) {
+    drain(pid, status, outputToPipe ? outPipe[0] : master, errPipe[0], request, result, [&](const std::string& out) {
         if (!interrupted && !request.interruptAfter.empty() && out.find(request.interruptAfter) != std::string::npos) {
             interrupted = true;
             writeAll(master, "\x03");  // Ctrl+C
         }
-        if (!request.hangUpAfter.empty() && out.find(request.hangUpAfter) != std::string::npos) {
+        if (!hungUp && !request.hangUpAfter.empty() && out.find(request.hangUpAfter) != std::string::npos) {
+            hungUp = true;
             close(master);
-            return true;
         }
-        return false;
+        return hungUp && !outputToPipe;
     });
+    if (outputToPipe && !hungUp) close(master);
     result.status = statusOf(status);
     if (atWindowsConsole(request)) result.out = withoutConsoleRendering(result.out, request.input);
     if (nextReader >= 0) {
@@ -242,19 +277,58 @@ std::size_t fillNonBlocking(int fd) {
     return filled;
 }
 
+// The size of a file, 0 while there is none.
+std::size_t fileSize(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+}
+
+// Fills the pipe whose reading end this is through a writing end of the
+// test's own, non-blocking, leaving the program's own writing end as it
+// was: its next write then waits.
+void fillFromOutside(int readEnd) {
+    int writeEnd = open(("/proc/self/fd/" + std::to_string(readEnd)).c_str(), O_WRONLY | O_NONBLOCK);
+    if (writeEnd < 0) fail("opening the pipe for filling");
+    fillNonBlocking(writeEnd);
+    close(writeEnd);
+}
+
+// Whether the child has not ended yet; it is left to be waited for.
+bool running(pid_t pid) {
+    siginfo_t info = {};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+// Feeds a pipe's input, in two writes when the request splits it: the
+// second once the program has taken every byte of the first (within the
+// run's bound), so that it reads the first part alone.
+void feedInput(pid_t pid, const Invocation& request, int writeEnd) {
+    std::size_t first = std::min(request.inputSplitAt, request.input.size());
+    writeAll(writeEnd, request.input.substr(0, first));
+    if (first > 0) {
+        const auto deadline = std::chrono::steady_clock::now() + runBound(request);
+        int pending = 0;
+        while (ioctl(writeEnd, FIONREAD, &pending) == 0 && pending > 0 && running(pid) &&
+               std::chrono::steady_clock::now() < deadline)
+            usleep(1000);
+    }
+    writeAll(writeEnd, request.input.substr(first));
+    if (!request.holdInput) close(writeEnd);
+}
+
 // In the child of a redirected run: standard input as the request asks,
 // standard output and standard error the pipes.
 void redirectStreams(const Invocation& request, int inPipe[2], int outPipe[2], int errPipe[2],
                      const std::string& inputFile, const std::string& outputFile) {
-    if (request.inputKind == Input::Pipe) {
+    if (request.inputKind == Input::PIPE) {
         dup2(inPipe[0], 0);
         close(inPipe[0]);
         close(inPipe[1]);
-    } else if (request.inputKind == Input::File) {
+    } else if (request.inputKind == Input::FILE) {
         int fd = open(inputFile.c_str(), O_RDONLY);
         dup2(fd, 0);
         close(fd);
-    } else if (request.inputKind == Input::Unreadable) {
+    } else if (request.inputKind == Input::UNREADABLE) {
         int fd = open("/dev/null", O_WRONLY);
         dup2(fd, 0);
         close(fd);
@@ -285,10 +359,10 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
     if (pipe(errPipe) != 0 || pipe(outPipe) != 0) fail("pipe");
     int inPipe[2] = {-1, -1};
     std::string inputFile;
-    if (request.inputKind == Input::Pipe && pipe(inPipe) != 0) fail("pipe");
+    if (request.inputKind == Input::PIPE && pipe(inPipe) != 0) fail("pipe");
     // Files beside the run's directory, so that the program's directory holds only its own.
     std::string beside = request.directory + "/../" + std::filesystem::path(request.directory).filename().string();
-    if (request.inputKind == Input::File) {
+    if (request.inputKind == Input::FILE) {
         inputFile = beside + ".input";
         std::ofstream(inputFile, std::ios::binary) << request.input;
     }
@@ -304,34 +378,42 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
     pid_t pid = fork();
     if (pid < 0) fail("fork");
     if (pid == 0) {
+        setpgid(0, 0);  // a group of its own, so that a run that hangs is ended whole
         redirectStreams(request, inPipe, outPipe, errPipe, inputFile, outputFile);
         execChild(request, command);
     }
     close(outPipe[1]);
     close(errPipe[1]);
-    if (request.inputKind == Input::Pipe) {
+    const bool held = !request.holdOutputAfter.empty();
+    if (request.inputKind == Input::PIPE) {
         close(inPipe[0]);
         signal(SIGPIPE, SIG_IGN);
         if (request.inputNonBlockingLate) usleep(300000);  // the program meets an empty pipe first
-        std::size_t first = std::min(request.inputSplitAt, request.input.size());
-        writeAll(inPipe[1], request.input.substr(0, first));
-        if (first > 0) usleep(100000);  // the program reads the first part alone
-        writeAll(inPipe[1], request.input.substr(first));
-        if (!request.holdInput) close(inPipe[1]);
+        if (!held) feedInput(pid, request, inPipe[1]);
     }
     if (filled > 0) usleep(300000);  // the program meets the full pipe before anything is read
-    bool interrupted = false;
+    bool interrupted = false, holding = false;
     int status = 0;
-    drain(pid, status, request.stdoutReaderGone ? -1 : outPipe[0], errPipe[0], result, [&](const std::string& out) {
-        if (!interrupted && !request.interruptAfter.empty() && out.find(request.interruptAfter) != std::string::npos) {
-            interrupted = true;
-            kill(pid, SIGINT);
-        }
-        return false;
-    });
+    drain(pid, status, request.stdoutReaderGone ? -1 : outPipe[0], errPipe[0], request, result,
+          [&](const std::string& out) {
+              if (held && !holding && out.find(request.holdOutputAfter) != std::string::npos) {
+                  holding = true;
+                  fillFromOutside(outPipe[0]);
+                  feedInput(pid, request, inPipe[1]);
+              }
+              bool due = (!request.interruptAfter.empty() && out.find(request.interruptAfter) != std::string::npos) ||
+                         (!request.interruptAtFile.empty() &&
+                          fileSize(request.directory + "/" + request.interruptAtFile) >= request.interruptAtFileSize);
+              if (!interrupted && due) {
+                  interrupted = true;
+                  kill(pid, SIGINT);
+              }
+              return holding;
+          });
+    if (holding) close(outPipe[0]);
     result.status = statusOf(status);
     result.out.erase(0, std::min(filled, result.out.size()));
-    if (request.holdInput) close(inPipe[1]);
+    if (request.holdInput || (held && !holding)) close(inPipe[1]);
     if (!inputFile.empty()) std::filesystem::remove(inputFile);
     if (!outputFile.empty()) std::filesystem::remove(outputFile);
     return result;
@@ -387,7 +469,8 @@ Result run(const Invocation& request) {
         std::filesystem::create_directory(request.directory + "/.disk");
         std::filesystem::create_directory(request.directory + "/.after");
     }
-    if (request.inputKind == Input::Terminal || request.inputKind == Input::ClosedAtTerminal)
+    if (request.inputKind == Input::TERMINAL || request.inputKind == Input::CLOSED_AT_TERMINAL ||
+        request.inputKind == Input::TERMINAL_FOR_INPUT)
         return runAtTerminal(request, command);
     Result result = runRedirected(request, command);
     if (onOwnDisk(request)) {
@@ -427,10 +510,20 @@ void TempDir::makeReadOnly(const std::string& name) const { chmod(file(name).c_s
 
 bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
-void PrintTo(Input kind, std::ostream* os) {
-    const char* names[] = {"pipe", "file", "terminal", "closed", "unreadable", "closed at a terminal"};
-    *os << names[static_cast<int>(kind)];
+const char* inputName(Input kind) {
+    switch (kind) {
+    case Input::PIPE: return "Pipe";
+    case Input::FILE: return "File";
+    case Input::TERMINAL: return "Terminal";
+    case Input::CLOSED: return "Closed";
+    case Input::UNREADABLE: return "Unreadable";
+    case Input::CLOSED_AT_TERMINAL: return "ClosedAtTerminal";
+    case Input::TERMINAL_FOR_INPUT: return "TerminalForInput";
+    }
+    return "Unknown";
 }
+
+void PrintTo(Input kind, std::ostream* os) { *os << inputName(kind); }
 
 std::string visible(const std::string& bytes) {
     std::string out;

@@ -9,25 +9,26 @@
 namespace support {
 
 enum class Input {
-    Pipe,              // standard input is a pipe fed with `input`, then closed
-    File,              // standard input is a regular file holding `input`
-    Terminal,          // standard input and output share a pseudo-terminal
-    Closed,            // standard input is not open
-    Unreadable,        // standard input is open for writing only
-    ClosedAtTerminal,  // standard input is not open, standard output is a pseudo-terminal
+    PIPE,                // standard input is a pipe fed with `input`, then closed
+    FILE,                // standard input is a regular file holding `input`
+    TERMINAL,            // standard input and output share a pseudo-terminal
+    CLOSED,              // standard input is not open
+    UNREADABLE,          // standard input is open for writing only
+    CLOSED_AT_TERMINAL,  // standard input is not open, standard output is a pseudo-terminal
+    TERMINAL_FOR_INPUT,  // standard input is a pseudo-terminal, standard output a pipe
 };
 
 struct Invocation {
     std::string program;
     std::string directory;  // the current directory of the run
-    Input inputKind = Input::Pipe;
+    Input inputKind = Input::PIPE;
     std::string input;
     bool holdInput = false;  // a pipe's writing end stays open until the run ends
     // Standard input is a non-blocking pipe, and `input` is written to it
     // only 0.3 s after the program has started.
     bool inputNonBlockingLate = false;
     // When above 0: a pipe's input comes in two writes, this many bytes
-    // first and the rest 0.1 s later.
+    // first and the rest once the program has taken them all.
     std::size_t inputSplitAt = 0;
     std::vector<std::string> environment;  // extra NAME=value entries
     bool closeStdout = false;              // standard output not open
@@ -55,10 +56,21 @@ struct Invocation {
     // a terminal the terminal goes away (its master side is closed).
     std::string interruptAfter;
     std::string hangUpAfter;
+    // When not empty: a pipe's `input` is fed only once standard output has
+    // shown this text; standard output is first filled up from the test's
+    // side and no longer read, so that the run is held at its next console
+    // write, with everything before that done.
+    std::string holdOutputAfter;
+    // When not empty: once the run's directory holds this file with at
+    // least `interruptAtFileSize` bytes, the run is interrupted (SIGINT).
+    std::string interruptAtFile;
+    std::size_t interruptAtFileSize = 0;
     // At a terminal: once the run has ended, whatever is still pending on
     // the terminal is read into Result::leftOnTerminal, as the shell that
     // started the program would read it.
     bool takeWhatIsLeft = false;
+    // When above 0: the run's bound in seconds, in place of the usual one.
+    int boundSeconds = 0;
 };
 
 struct Result {
@@ -67,6 +79,12 @@ struct Result {
     int status = -1;             // the exit status, or 128 + the signal that ended it
     std::string leftOnTerminal;  // with takeWhatIsLeft: the typed lines no one read
 };
+
+// Every run is bounded: one that has not ended within RUN_SECONDS (under a
+// runner, RUNNER_RUN_SECONDS; or its own boundSeconds) is killed, and
+// run() throws with what it showed and reported until then.
+constexpr int RUN_SECONDS = 30;
+constexpr int RUNNER_RUN_SECONDS = 120;
 
 Result run(const Invocation& request);
 
@@ -87,6 +105,8 @@ private:
     std::string path_;
 };
 
+// The name of a kind of standard input, as test names use it.
+const char* inputName(Input kind);
 void PrintTo(Input kind, std::ostream* os);
 
 // Text with C-style escapes written out, for readable failure messages.

@@ -37,20 +37,4 @@ Invocation programRun(const std::string& program, const TempDir& directory, Inpu
     return request;
 }
 
-const char* inputName(Input kind) {
-    switch (kind) {
-    case Input::Pipe: return "Pipe";
-    case Input::File: return "File";
-    case Input::Terminal: return "Terminal";
-    case Input::Closed:
-    case Input::Unreadable:
-    case Input::ClosedAtTerminal: break;
-    }
-    return "Closed";
-}
-
-std::string report(const std::string& line, const std::string& message) {
-    return "\r\nrun-time error " + line + "\r\n- " + message + "\r\n";
-}
-
 }  // namespace support

@@ -21,8 +21,4 @@ Invocation driverRun(const TempDir& directory, const std::string& script);
 // A run of a program with the given standard input.
 Invocation programRun(const std::string& program, const TempDir& directory, Input kind, const std::string& input);
 
-// The report written for an error: CR LF, the line with the heading, the
-// message line.
-std::string report(const std::string& line, const std::string& message);
-
 }  // namespace support

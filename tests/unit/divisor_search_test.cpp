@@ -11,8 +11,17 @@
 
 #include "divisor_search.h"
 
+namespace varnelo_2 {
+
 // The kernel by its name in test output.
 void PrintTo(DivisorKernel kernel, std::ostream* os) { *os << divisorKernelName(kernel); }
+
+}  // namespace varnelo_2
+
+using varnelo_2::ALL_DIVISOR_KERNELS;
+using varnelo_2::DivisorKernel;
+using varnelo_2::divisorKernelAvailable;
+using varnelo_2::searchDivisors;
 
 namespace {
 

@@ -3,7 +3,9 @@
 // build under the runner; HOLD_FILE names the helper that holds the file.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,11 +36,19 @@ TEST(Sharing, FileHeldWithoutSharingCannotBeOpened) {
     }
     close(toHelper[0]);
     close(fromHelper[1]);
+    // The helper says when it holds the file; one that never does fails
+    // the test within the runner's bound.
+    struct pollfd said = {fromHelper[0], POLLIN, 0};
+    if (poll(&said, 1, RUNNER_RUN_SECONDS * 1000) != 1) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        FAIL() << "the helper did not say within " << RUNNER_RUN_SECONDS << " s that it holds the file";
+    }
     char held[5] = {};
     ASSERT_EQ(read(fromHelper[0], held, 5), 5);
     ASSERT_EQ(std::string(held, 5), "held\n");
 
-    Result result = run(programRun(VARNELO_2, dir, Input::Pipe, "27\n"));
+    Result result = run(programRun(VARNELO_2, dir, Input::PIPE, "27\n"));
     close(toHelper[1]);  // lets the helper go
     int status = 0;
     waitpid(pid, &status, 0);
@@ -46,7 +56,7 @@ TEST(Sharing, FileHeldWithoutSharingCannotBeOpened) {
 
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(visible(result.err), visible(report("F6414: OPEN(delioci.dat)", messageOf(6414))));
+    EXPECT_EQ(visible(result.err), visible(fReport(6414, "OPEN", "delioci.dat")));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "errors/control_characters.h"
+#include "characters/control_characters.h"
 #include "errors/messages.h"
 
 namespace textio {
@@ -92,11 +92,7 @@ void setStatementUnderWay(StatementKind kind, std::string_view unitName) {
     unitUnderWay = unitName;
 }
 
-void raiseInStatementUnderWay(ErrorNumber number) { raiseRunTimeError(number, kindUnderWay, unitUnderWay); }
-
-void raiseRunTimeError(ErrorNumber number, StatementKind kind, std::string_view unitName) {
-    writeReportAndEnd(number, kind, unitName);
-}
+void raiseRunTimeError(ErrorNumber number) { writeReportAndEnd(number, kindUnderWay, unitUnderWay); }
 
 void onFloatingPointTrap(platform::FpCondition condition) {
     TrapNumber number = TrapNumber::OVERFLOWED;

@@ -34,16 +34,18 @@ void prepareReports(EndOfRun end);
 // at once, abandoning the rest of the ending.
 void markEndingInProgress();
 
-// Writes the report of F error `number` to standard error and ends the run.
-[[noreturn]] void raiseRunTimeError(ErrorNumber number, StatementKind kind, std::string_view unitName = {});
+// Writes the report of F error `number` to standard error, under the
+// heading and with the unit of the statement under way, and ends the run.
+// The layers below the statements raise with the error alone.
+[[noreturn]] void raiseRunTimeError(ErrorNumber number);
 
 // The trap handler handed to the platform: reports the condition's M error.
 [[noreturn]] void onFloatingPointTrap(platform::FpCondition condition);
 
-// The statement under way, for errors raised where it is not known, such
-// as an allocation failure deep inside a statement. The statements set it
-// as each begins and clear it as it ends; only the report reads it.
+// The statement under way and its unit's name, which every report shows.
+// The statements set it as each begins and clear it as it ends, and the
+// closing of the units at the end sets CLOSE for each unit it closes;
+// only the report reads it.
 void setStatementUnderWay(StatementKind kind, std::string_view unitName);
-[[noreturn]] void raiseInStatementUnderWay(ErrorNumber number);
 
 }  // namespace textio

@@ -23,7 +23,7 @@ public:
     explicit Compiler(std::string_view text) : text_(text) {}
 
     CompiledFormat run() {
-        if (Failure error = compileAll()) add({FormatEntry::Kind::COMPILE_ERROR}).error = *error;
+        if (Failure error = compileAll()) add(CompileErrorEntry{*error});
         return std::move(entries_);
     }
 
@@ -35,9 +35,13 @@ private:
     std::int32_t reversionPoint_ = 0;
     bool dataSinceReversionPoint_ = false;
 
-    FormatEntry& add(FormatEntry entry) {
-        entries_.push_back(std::move(entry));
-        return entries_.back();
+    template <class Entry>
+    void add(Entry entry) {
+        entries_.emplace_back(std::in_place_type<Entry>, std::move(entry));
+    }
+
+    GroupOpenEntry& groupAt(std::int32_t index) {
+        return *std::get_if<GroupOpenEntry>(&entries_[static_cast<std::size_t>(index)]);
     }
 
     bool atEnd() {
@@ -89,14 +93,14 @@ private:
             // Nothing can close the format after it.
             if (at_ + 1 == text_.size()) return ErrorNumber::FORMAT_ENDS_EARLY;
             ++at_;
-            add({FormatEntry::Kind::LITERAL}).text = std::move(content);
+            add(LiteralEntry{std::move(content)});
             return std::nullopt;
         }
         return ErrorNumber::FORMAT_ENDS_EARLY;
     }
 
     Failure fEdit(std::int32_t repeat) {
-        FormatEntry entry{FormatEntry::Kind::F_EDIT};
+        FEntry entry;
         entry.repeat = repeat;
         if (Failure error = requiredNumber(entry.width)) return error;
         if (atEnd()) return ErrorNumber::FORMAT_ENDS_EARLY;
@@ -109,7 +113,7 @@ private:
     }
 
     Failure aEdit(std::int32_t repeat) {
-        FormatEntry entry{FormatEntry::Kind::A_EDIT};
+        AEntry entry;
         entry.repeat = repeat;
         if (digitNext())
             if (Failure error = number(entry.width)) return error;
@@ -126,7 +130,9 @@ private:
             dataSinceReversionPoint_ = false;
         }
         openGroups_.push_back(index);
-        add({FormatEntry::Kind::GROUP_OPEN}).repeat = repeat;
+        GroupOpenEntry group;
+        group.repeat = repeat;
+        add(group);
         return std::nullopt;
     }
 
@@ -140,23 +146,24 @@ private:
         bool idle = true, emptyLiteral = false;
         for (std::size_t i = static_cast<std::size_t>(open) + 1; i < entries_.size() && idle; ++i) {
             const FormatEntry& entry = entries_[i];
-            if (entry.kind == FormatEntry::Kind::MOVE_RIGHT) moved = std::min(moved + entry.count, MAX_MOVE);
-            else if (entry.kind == FormatEntry::Kind::LITERAL && entry.text.empty())
+            const LiteralEntry* literal = std::get_if<LiteralEntry>(&entry);
+            if (const MoveEntry* move = std::get_if<MoveEntry>(&entry)) moved = std::min(moved + move->count, MAX_MOVE);
+            else if (literal && literal->text.empty())
                 emptyLiteral = true;
             else
                 idle = false;
         }
         if (idle && (moved == 0 || !emptyLiteral)) {
-            std::int64_t repeat = entries_[open].repeat;
+            std::int64_t repeat = groupAt(open).repeat;
             entries_.resize(static_cast<std::size_t>(open));
-            if (emptyLiteral) add({FormatEntry::Kind::LITERAL});  // writes the blanks owed, once
+            if (emptyLiteral) add(LiteralEntry{});  // writes the blanks owed, once
             else
-                add({FormatEntry::Kind::MOVE_RIGHT}).count = moved > MAX_MOVE / repeat ? MAX_MOVE : moved * repeat;
+                add(MoveEntry{moved > MAX_MOVE / repeat ? MAX_MOVE : moved * repeat});
             return;
         }
         measurePass(open);
-        entries_[open].partner = static_cast<std::int32_t>(entries_.size());
-        add({FormatEntry::Kind::GROUP_CLOSE}).partner = open;
+        groupAt(open).partner = static_cast<std::int32_t>(entries_.size());
+        add(GroupCloseEntry{open});
     }
 
     // What one pass of a group that takes no item writes, nested groups
@@ -166,25 +173,22 @@ private:
         std::int64_t literals = 0, moves = 0;
         for (std::size_t i = static_cast<std::size_t>(open) + 1; i < entries_.size(); ++i) {
             const FormatEntry& entry = entries_[i];
-            switch (entry.kind) {
-            case FormatEntry::Kind::LITERAL:
-                literals = saturated(literals + static_cast<std::int64_t>(entry.text.size()));
-                break;
-            case FormatEntry::Kind::MOVE_RIGHT: moves = saturated(moves + entry.count); break;
-            case FormatEntry::Kind::GROUP_OPEN:
-                if (entry.literals < 0) return;
-                literals = saturated(literals + times(entry.repeat, entry.literals));
-                moves = saturated(moves + times(entry.repeat, entry.moves));
-                i = static_cast<std::size_t>(entry.partner);
-                break;
-            case FormatEntry::Kind::F_EDIT:
-            case FormatEntry::Kind::A_EDIT: return;  // takes items
-            default: break;
+            if (const LiteralEntry* literal = std::get_if<LiteralEntry>(&entry)) {
+                literals = saturated(literals + static_cast<std::int64_t>(literal->text.size()));
+            } else if (const MoveEntry* move = std::get_if<MoveEntry>(&entry)) {
+                moves = saturated(moves + move->count);
+            } else if (const GroupOpenEntry* inner = std::get_if<GroupOpenEntry>(&entry)) {
+                if (inner->literals < 0) return;
+                literals = saturated(literals + times(inner->repeat, inner->literals));
+                moves = saturated(moves + times(inner->repeat, inner->moves));
+                i = static_cast<std::size_t>(inner->partner);
+            } else if (std::holds_alternative<FEntry>(entry) || std::holds_alternative<AEntry>(entry)) {
+                return;  // takes items
             }
         }
         // Every pass writes its literals, and the blanks of its moves are
         // written by a later literal, but perhaps not those of the last pass.
-        FormatEntry& group = entries_[open];
+        GroupOpenEntry& group = groupAt(open);
         group.literals = literals;
         group.moves = moves;
         group.leastWritten = saturated(times(group.repeat, literals) + times(group.repeat - 1, moves));
@@ -230,7 +234,7 @@ private:
                 break;
             case 'X':
                 ++at_;
-                add({FormatEntry::Kind::MOVE_RIGHT}).count = count;
+                add(MoveEntry{count});
                 break;
             case '(':
                 ++at_;
@@ -240,7 +244,7 @@ private:
                 if (counted) return ErrorNumber::FORMAT_COUNT_NOT_ALLOWED;
                 ++at_;
                 if (openGroups_.empty()) {
-                    add({FormatEntry::Kind::END}).partner = dataSinceReversionPoint_ ? reversionPoint_ : -1;
+                    add(EndEntry{dataSinceReversionPoint_ ? reversionPoint_ : -1});
                     return std::nullopt;
                 }
                 closeGroup();

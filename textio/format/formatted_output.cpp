@@ -6,7 +6,6 @@
 #include "errors/run_time_error.h"
 #include "format/f_editing.h"
 #include "format/formatted_output.h"
-#include "output/record_output.h"
 
 namespace textio {
 namespace {
@@ -16,28 +15,25 @@ namespace {
 constexpr std::int64_t MAX_RECORD_LENGTH = std::int64_t{1} << 24;
 
 // The error of an item that meets no descriptor, or one it cannot take.
-ErrorNumber descriptorErrorOf(OutputItem::Kind kind) {
-    switch (kind) {
-    case OutputItem::Kind::CHARACTER: return ErrorNumber::CHARACTER_ITEM_NEEDS_A;
-    case OutputItem::Kind::REAL: return ErrorNumber::REAL_ITEM_NEEDS_F;
-    case OutputItem::Kind::INTEGER: break;
-    }
+ErrorNumber descriptorErrorOf(const OutputItem& item) {
+    if (std::holds_alternative<CharacterItem>(item)) return ErrorNumber::CHARACTER_ITEM_NEEDS_A;
+    if (std::holds_alternative<RealItem>(item)) return ErrorNumber::REAL_ITEM_NEEDS_F;
     return ErrorNumber::INTEGER_ITEM_NEEDS_DESCRIPTOR;
 }
 
 class Walk {
 public:
-    Walk(Connection& connection, const CompiledFormat& format, const OutputItems& items)
+    Walk(const Connection& connection, const CompiledFormat& format, const OutputItems& items)
         : connection_(connection), format_(format), items_(items) {}
 
     void run() {
         for (const OutputItem& item : items_.items) {
             const FormatEntry* descriptor = advance(true);
-            if (!descriptor) fail(descriptorErrorOf(item.kind));
+            if (!descriptor) raiseRunTimeError(descriptorErrorOf(item));
             edit(item, *descriptor);
         }
         advance(false);
-        writeRecord(connection_, record_);  // blanks still owed are dropped
+        connection_.writeRecord(record_);  // blanks still owed are dropped
     }
 
 private:
@@ -46,7 +42,7 @@ private:
         std::int32_t remaining;
     };
 
-    Connection& connection_;
+    const Connection& connection_;
     const CompiledFormat& format_;
     const OutputItems& items_;
     std::string record_;
@@ -55,14 +51,10 @@ private:
     std::int32_t servedHere_ = 0;  // items the current descriptor has served
     std::vector<OpenGroup> groups_;
 
-    [[noreturn]] void fail(ErrorNumber number) {
-        raiseRunTimeError(number, StatementKind::STATEMENT_WRITE, connection_.name());
-    }
-
     void write(std::string_view characters) {
         if (static_cast<std::int64_t>(record_.size()) + pending_ + static_cast<std::int64_t>(characters.size()) >
             MAX_RECORD_LENGTH)
-            fail(ErrorNumber::OUT_OF_MEMORY);
+            raiseRunTimeError(ErrorNumber::OUT_OF_MEMORY);
         record_.append(static_cast<std::size_t>(pending_), ' ');
         pending_ = 0;
         record_.append(characters);
@@ -74,44 +66,43 @@ private:
     const FormatEntry* advance(bool itemWaiting) {
         for (;;) {
             const FormatEntry& entry = format_[at_];
-            switch (entry.kind) {
-            case FormatEntry::Kind::LITERAL: write(entry.text); break;
-            case FormatEntry::Kind::MOVE_RIGHT:
-                pending_ = std::min(pending_ + entry.count, MAX_RECORD_LENGTH + 1);
-                break;
-            case FormatEntry::Kind::F_EDIT:
-            case FormatEntry::Kind::A_EDIT:
-                if (servedHere_ < entry.repeat) return &entry;
+            if (const LiteralEntry* literal = std::get_if<LiteralEntry>(&entry)) {
+                write(literal->text);
+            } else if (const MoveEntry* move = std::get_if<MoveEntry>(&entry)) {
+                pending_ = std::min(pending_ + move->count, MAX_RECORD_LENGTH + 1);
+            } else if (const FEntry* f = std::get_if<FEntry>(&entry)) {
+                if (servedHere_ < f->repeat) return &entry;
                 servedHere_ = 0;
-                break;
-            case FormatEntry::Kind::GROUP_OPEN:
-                if (entry.literals >= 0) {
+            } else if (const AEntry* a = std::get_if<AEntry>(&entry)) {
+                if (servedHere_ < a->repeat) return &entry;
+                servedHere_ = 0;
+            } else if (const GroupOpenEntry* group = std::get_if<GroupOpenEntry>(&entry)) {
+                if (group->literals >= 0) {
                     // A group that takes no item: when what it writes
                     // cannot be held, the record fails now, before it is
                     // built; else it is written whole, here.
-                    makeRoomFor(entry.leastWritten);
+                    makeRoomFor(group->leastWritten);
                     writeGroupWithoutItems(at_);
-                    at_ = static_cast<std::size_t>(entry.partner);  // on past its close
-                    break;
+                    at_ = static_cast<std::size_t>(group->partner);  // on past its close
+                } else {
+                    groups_.push_back({at_, group->repeat});
                 }
-                groups_.push_back({at_, entry.repeat});
-                break;
-            case FormatEntry::Kind::GROUP_CLOSE:
+            } else if (std::holds_alternative<GroupCloseEntry>(entry)) {
                 if (--groups_.back().remaining > 0) {
                     at_ = groups_.back().open + 1;
                     continue;
                 }
                 groups_.pop_back();
-                break;
-            case FormatEntry::Kind::END:
-                if (entry.partner < 0 || !itemWaiting) return nullptr;
-                writeRecord(connection_, record_);
+            } else if (const EndEntry* end = std::get_if<EndEntry>(&entry)) {
+                if (end->reversionPoint < 0 || !itemWaiting) return nullptr;
+                connection_.writeRecord(record_);
                 record_.clear();
                 pending_ = 0;
                 groups_.clear();
-                at_ = static_cast<std::size_t>(entry.partner);
+                at_ = static_cast<std::size_t>(end->reversionPoint);
                 continue;
-            case FormatEntry::Kind::COMPILE_ERROR: fail(entry.error);
+            } else {
+                raiseRunTimeError(std::get_if<CompileErrorEntry>(&entry)->error);
             }
             ++at_;
         }
@@ -122,18 +113,18 @@ private:
     // same characters, and owes the same blanks after. So one pass is
     // walked, and the others are copies of it, made by doubling.
     void writeGroupWithoutItems(std::size_t open) {
-        const FormatEntry& group = format_[open];
+        const GroupOpenEntry& group = *std::get_if<GroupOpenEntry>(&format_[open]);
         const std::size_t close = static_cast<std::size_t>(group.partner);
         const std::size_t start = record_.size() + static_cast<std::size_t>(pending_);
         for (std::size_t i = open + 1; i < close; ++i) {
             const FormatEntry& entry = format_[i];
-            if (entry.kind == FormatEntry::Kind::LITERAL) {
-                write(entry.text);
-            } else if (entry.kind == FormatEntry::Kind::MOVE_RIGHT) {
-                pending_ = std::min(pending_ + entry.count, MAX_RECORD_LENGTH + 1);
-            } else if (entry.kind == FormatEntry::Kind::GROUP_OPEN) {
+            if (const LiteralEntry* literal = std::get_if<LiteralEntry>(&entry)) {
+                write(literal->text);
+            } else if (const MoveEntry* move = std::get_if<MoveEntry>(&entry)) {
+                pending_ = std::min(pending_ + move->count, MAX_RECORD_LENGTH + 1);
+            } else if (const GroupOpenEntry* inner = std::get_if<GroupOpenEntry>(&entry)) {
                 writeGroupWithoutItems(i);
-                i = static_cast<std::size_t>(entry.partner);
+                i = static_cast<std::size_t>(inner->partner);
             }
         }
         // Each further pass writes the blanks owed and the pass again, and
@@ -145,7 +136,7 @@ private:
         if (copies == 0) return;
         if (static_cast<std::int64_t>(record_.size()) + copies * static_cast<std::int64_t>(again.size()) >
             MAX_RECORD_LENGTH)
-            fail(ErrorNumber::OUT_OF_MEMORY);
+            raiseRunTimeError(ErrorNumber::OUT_OF_MEMORY);
         const std::size_t base = record_.size();
         const std::size_t end = base + static_cast<std::size_t>(copies) * again.size();
         record_ += again;
@@ -158,7 +149,7 @@ private:
     // record could not hold it.
     void makeRoomFor(std::int64_t width) {
         if (static_cast<std::int64_t>(record_.size()) + pending_ + width > MAX_RECORD_LENGTH)
-            fail(ErrorNumber::OUT_OF_MEMORY);
+            raiseRunTimeError(ErrorNumber::OUT_OF_MEMORY);
     }
 
     void editA(std::string_view characters, std::int32_t width) {
@@ -170,28 +161,32 @@ private:
         write(characters);
     }
 
+    // The descriptor is an FEntry or an AEntry.
     void edit(const OutputItem& item, const FormatEntry& descriptor) {
         ++servedHere_;
-        if (descriptor.kind == FormatEntry::Kind::F_EDIT) {
-            if (item.kind != OutputItem::Kind::REAL) fail(descriptorErrorOf(item.kind));
-            makeRoomFor(descriptor.width);
-            EditedField field = editF(item.real, descriptor.width, descriptor.decimals);
+        const RealItem* real = std::get_if<RealItem>(&item);
+        if (const FEntry* f = std::get_if<FEntry>(&descriptor)) {
+            if (!real) raiseRunTimeError(descriptorErrorOf(item));
+            makeRoomFor(f->width);
+            EditedField field = editF(real->value, f->width, f->decimals);
             pending_ += field.blanks;
             return write(field.characters);
         }
-        if (item.kind == OutputItem::Kind::CHARACTER) return editA(items_.textOf(item), descriptor.width);
+        const std::int32_t width = std::get_if<AEntry>(&descriptor)->width;
+        if (const CharacterItem* character = std::get_if<CharacterItem>(&item))
+            return editA(items_.textOf(*character), width);
         // A real or an integer under A: its four bytes, least significant first.
-        std::uint32_t bits = item.kind == OutputItem::Kind::REAL ? std::bit_cast<std::uint32_t>(item.real)
-                                                                 : static_cast<std::uint32_t>(item.integer);
+        std::uint32_t bits = real ? std::bit_cast<std::uint32_t>(real->value)
+                                  : static_cast<std::uint32_t>(std::get_if<IntegerItem>(&item)->value);
         char bytes[4];
         for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(bits >> (8 * i));
-        editA({bytes, 4}, descriptor.width);
+        editA({bytes, 4}, width);
     }
 };
 
 }  // namespace
 
-void writeFormatted(Connection& connection, const CompiledFormat& format, const OutputItems& items) {
+void writeFormatted(const Connection& connection, const CompiledFormat& format, const OutputItems& items) {
     Walk(connection, format, items).run();
 }
 

@@ -9,8 +9,8 @@
 namespace textio {
 
 // Walks the compiled format against the items, handing each finished
-// record to writeRecord. Raises the errors of the walk and the
+// record to the connection. Raises the errors of the walk and the
 // compilation error the walk reaches.
-void writeFormatted(Connection& connection, const CompiledFormat& format, const OutputItems& items);
+void writeFormatted(const Connection& connection, const CompiledFormat& format, const OutputItems& items);
 
 }  // namespace textio

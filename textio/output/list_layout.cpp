@@ -5,21 +5,20 @@
 
 #include "errors/run_time_error.h"
 #include "output/list_layout.h"
-#include "output/record_output.h"
 
 namespace textio {
 
 constexpr std::size_t LIST_LINE_WIDTH = 79;
 constexpr std::size_t LIST_INTEGER_WIDTH = 11;
 
-void writeListDirected(Connection& connection, const OutputItems& items) {
+void writeListDirected(const Connection& connection, const OutputItems& items) {
     std::string record(1, ' ');
     std::size_t remaining = LIST_LINE_WIDTH;
     bool separator = false;  // an integer item before this one asks for a separator blank
 
     for (const OutputItem& item : items.items) {
-        if (item.kind == OutputItem::Kind::CHARACTER) {
-            std::string_view value = items.textOf(item);
+        if (const CharacterItem* character = std::get_if<CharacterItem>(&item)) {
+            std::string_view value = items.textOf(*character);
             while (!value.empty()) {
                 if (value.size() < remaining) {
                     record += value;
@@ -28,7 +27,7 @@ void writeListDirected(Connection& connection, const OutputItems& items) {
                 }
                 record += value.substr(0, remaining);
                 value.remove_prefix(remaining);
-                writeRecord(connection, record);
+                connection.writeRecord(record);
                 record.assign(1, ' ');
                 remaining = LIST_LINE_WIDTH;
             }
@@ -37,16 +36,16 @@ void writeListDirected(Connection& connection, const OutputItems& items) {
         }
 
         // Reals have no list-directed form here; they are written under F.
-        if (item.kind == OutputItem::Kind::REAL)
-            raiseRunTimeError(ErrorNumber::REAL_ITEM_NEEDS_F, StatementKind::STATEMENT_WRITE, connection.name());
+        const IntegerItem* integer = std::get_if<IntegerItem>(&item);
+        if (!integer) raiseRunTimeError(ErrorNumber::REAL_ITEM_NEEDS_F);
 
         char digits[12];
-        char* end = std::to_chars(digits, digits + sizeof digits, item.integer).ptr;
+        char* end = std::to_chars(digits, digits + sizeof digits, integer->value).ptr;
         std::size_t textLength = static_cast<std::size_t>(end - digits);
         std::size_t columns = LIST_INTEGER_WIDTH + (separator ? 1 : 0);
         separator = true;
         if (columns >= remaining) {
-            writeRecord(connection, record);
+            connection.writeRecord(record);
             record.clear();
             remaining = LIST_LINE_WIDTH;
         }
@@ -54,7 +53,7 @@ void writeListDirected(Connection& connection, const OutputItems& items) {
         record.append(digits, textLength);
         remaining -= columns;
     }
-    writeRecord(connection, record);
+    connection.writeRecord(record);
 }
 
 }  // namespace textio

@@ -6,7 +6,7 @@
 
 namespace textio {
 
-// Lays the items out as list-directed records, each handed to writeRecord.
-void writeListDirected(Connection& connection, const OutputItems& items);
+// Lays the items out as list-directed records, each written to the connection.
+void writeListDirected(const Connection& connection, const OutputItems& items);
 
 }  // namespace textio

@@ -4,40 +4,36 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace textio {
 
-struct OutputItem {
-    enum class Kind { CHARACTER, INTEGER, REAL } kind;
-    std::int32_t integer = 0;
-    float real = 0;
-    std::size_t textStart = 0;  // character items: their bytes in the list's text store
-    std::size_t textLength = 0;
+// A character item: its bytes in the list's text store.
+struct CharacterItem {
+    std::size_t start = 0;
+    std::size_t length = 0;
 };
+struct IntegerItem {
+    std::int32_t value = 0;
+};
+struct RealItem {
+    float value = 0;
+};
+
+using OutputItem = std::variant<CharacterItem, IntegerItem, RealItem>;
 
 struct OutputItems {
     std::vector<OutputItem> items;
     std::string text;  // copies of every character item, one after the other
 
     void addCharacter(const char* bytes, std::size_t length) {
-        OutputItem item{OutputItem::Kind::CHARACTER};
-        item.textStart = text.size();
-        item.textLength = length;
+        items.push_back(CharacterItem{text.size(), length});
         text.append(bytes, length);
-        items.push_back(item);
     }
-    void addInteger(std::int32_t value) {
-        OutputItem item{OutputItem::Kind::INTEGER};
-        item.integer = value;
-        items.push_back(item);
-    }
-    void addReal(float value) {
-        OutputItem item{OutputItem::Kind::REAL};
-        item.real = value;
-        items.push_back(item);
-    }
-    std::string_view textOf(const OutputItem& item) const { return {text.data() + item.textStart, item.textLength}; }
+    void addInteger(std::int32_t value) { items.push_back(IntegerItem{value}); }
+    void addReal(float value) { items.push_back(RealItem{value}); }
+    std::string_view textOf(const CharacterItem& item) const { return {text.data() + item.start, item.length}; }
 };
 
 }  // namespace textio

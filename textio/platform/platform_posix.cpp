@@ -59,6 +59,24 @@ void takeStandardStreams() {
     }
 }
 
+// Makes the call until it is not interrupted by a signal (EINTR). When
+// `fd` is non-blocking and the call would block (EAGAIN), waits with poll
+// until the descriptor is ready for `events` and makes it again: a slow
+// reader, a paused terminal or input not typed yet is no failure. Events
+// 0: a call that cannot block. The result is the call's last; on -1,
+// errno tells why.
+template <class Call>
+auto retried(Call call, int fd = -1, short events = 0) -> decltype(call()) {
+    for (;;) {
+        auto result = call();
+        if (result != -1) return result;
+        if (errno == EINTR) continue;
+        if (events == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return result;
+        struct pollfd waitFor = {fd, events, 0};
+        if (poll(&waitFor, 1, -1) == -1 && errno != EINTR) return result;
+    }
+}
+
 WriteFailure writeFailureOf(int error) {
     switch (error) {
     case ENOSPC:
@@ -78,17 +96,8 @@ WriteFailure writeFailureOf(int error) {
 
 WriteFailure writeAll(int fd, const char* bytes, std::size_t count) {
     while (count > 0) {
-        ssize_t written = write(fd, bytes, count);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                // A non-blocking descriptor that is full (a slow reader, a
-                // paused terminal) is no refusal: wait until it takes more.
-                struct pollfd waitFor = {fd, POLLOUT, 0};
-                if (poll(&waitFor, 1, -1) >= 0 || errno == EINTR) continue;
-            }
-            return writeFailureOf(errno);
-        }
+        ssize_t written = retried([&] { return write(fd, bytes, count); }, fd, POLLOUT);
+        if (written < 0) return writeFailureOf(errno);
         if (written == 0) return WriteFailure::OTHER;
         bytes += written;
         count -= static_cast<std::size_t>(written);
@@ -135,17 +144,8 @@ bool isCharacterDevice(StdStream stream) { return streamIsDevice[static_cast<int
 
 long readInput(char* buffer, std::size_t room) {
     if (streamMissing[0]) return -1;
-    for (;;) {
-        ssize_t got = read(STDIN_FILENO, buffer, room);
-        if (got >= 0) return static_cast<long>(got);
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            // A non-blocking input descriptor: wait until it has data.
-            struct pollfd waitFor = {STDIN_FILENO, POLLIN, 0};
-            if (poll(&waitFor, 1, -1) >= 0 || errno == EINTR) continue;
-        }
-        return -1;
-    }
+    ssize_t got = retried([&] { return read(STDIN_FILENO, buffer, room); }, STDIN_FILENO, POLLIN);
+    return got >= 0 ? static_cast<long>(got) : -1;
 }
 
 void discardTypedInput() {
@@ -169,10 +169,7 @@ bool nameExists(const char* name) {
 OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle& file) {
     int flags = access == Access::READ_WRITE ? O_RDWR : access == Access::READ_ONLY ? O_RDONLY : O_WRONLY;
     if (createNew) flags |= O_CREAT | O_EXCL;
-    int fd;
-    do {
-        fd = open(name, flags, 0666);
-    } while (fd == -1 && errno == EINTR);
+    int fd = retried([&] { return open(name, flags, 0666); });
     if (fd == -1) return openFailureOf(errno);
 
     // A directory opens for reading here, but is no file to write records to.
@@ -191,10 +188,7 @@ WriteFailure cutFile(FileHandle file, std::uint64_t position) {
     // access; otherwise a file opened for reading only refuses the cut.
     struct stat st;
     if (fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == position) return WriteFailure::NONE;
-    int result;
-    do {
-        result = ftruncate(fd, static_cast<off_t>(position));
-    } while (result == -1 && errno == EINTR);
+    int result = retried([&] { return ftruncate(fd, static_cast<off_t>(position)); });
     if (result == 0) return WriteFailure::NONE;
     return errno == EINVAL ? WriteFailure::ACCESS_DENIED : writeFailureOf(errno);
 }

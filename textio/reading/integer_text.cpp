@@ -2,7 +2,7 @@
 // integer such as 16#FF.
 #include "reading/integer_text.h"
 
-#include "errors/control_characters.h"
+#include "characters/control_characters.h"
 
 namespace textio {
 namespace {

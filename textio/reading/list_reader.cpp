@@ -1,35 +1,23 @@
 // The value scanner of list-directed input.
 #include "reading/list_reader.h"
 
-#include "errors/control_characters.h"
+#include "characters/control_characters.h"
 #include "errors/run_time_error.h"
-#include "output/record_output.h"
-#include "reading/input_source.h"
 #include "reading/integer_text.h"
 #include "reading/real_text.h"
 
 namespace textio {
 namespace {
 
-[[noreturn]] void fail(const ReadStatement& statement, ErrorNumber number) {
-    raiseRunTimeError(number, StatementKind::STATEMENT_READ, statement.console->name());
-}
-
 bool isRecordEnd(unsigned char c) { return c == CR || c == LF; }
 
-unsigned char take(ReadStatement& statement) { return takeInputByte(*statement.console); }
+unsigned char take(ReadStatement& statement) { return statement.console->takeByte(); }
 
-// A record end met while scanning: its line is no longer open.
-void endRecordAt(ReadStatement& statement, unsigned char terminator) {
-    skipPastRecordEnd(*statement.console, terminator);
-    if (statement.shared) onConsoleReadEnd(*statement.console);
-}
+void endRecordAt(ReadStatement& statement, unsigned char terminator) { statement.console->endRecordAt(terminator); }
 
-// The first transfer: a prompt left open on the shared console is ended,
-// and so the user types on the next line.
 void prepareConsole(ReadStatement& statement) {
     statement.opened = true;
-    if (statement.shared && onConsoleReadStart(*statement.console)) discardInputBlock(*statement.console);
+    statement.console->startReading();
 }
 
 // What follows a closing quotation mark ends the value as its separator.
@@ -57,11 +45,11 @@ void scanQuoted(ReadStatement& statement, unsigned char quote) {
 }
 
 void readRepeatCount(ReadStatement& statement) {
-    if (statement.countRead) fail(statement, ErrorNumber::SECOND_REPEAT_COUNT);
+    if (statement.countRead) raiseRunTimeError(ErrorNumber::SECOND_REPEAT_COUNT);
     std::int32_t count = 0;
-    if (statement.text.tooLong()) fail(statement, ErrorNumber::INVALID_INTEGER);
-    if (std::optional<ErrorNumber> error = convertInteger(statement.text.view(), count)) fail(statement, *error);
-    if (count < 1) fail(statement, ErrorNumber::REPEAT_COUNT_BELOW_ONE);
+    if (statement.text.tooLong()) raiseRunTimeError(ErrorNumber::INVALID_INTEGER);
+    if (std::optional<ErrorNumber> error = convertInteger(statement.text.view(), count)) raiseRunTimeError(*error);
+    if (count < 1) raiseRunTimeError(ErrorNumber::REPEAT_COUNT_BELOW_ONE);
     statement.pendingRepeats = static_cast<std::uint32_t>(count) - 1;
     statement.countRead = true;
     statement.text.clear();
@@ -134,37 +122,35 @@ bool nextValue(ReadStatement& statement) {
         scanValue(statement);
     }
     if (statement.text.empty()) return false;
-    if (statement.form != ValueForm::PLAIN) fail(statement, ErrorNumber::NOT_A_NUMBER_FORM);
+    if (statement.form != ValueForm::PLAIN) raiseRunTimeError(ErrorNumber::NOT_A_NUMBER_FORM);
     return true;
 }
 
 }  // namespace
 
-void beginReading(ReadStatement& statement, Connection& console, bool shared) {
+void beginReading(ReadStatement& statement, Console& console) {
     statement = ReadStatement{};
     statement.console = &console;
-    statement.shared = shared;
 }
 
 void readInteger(ReadStatement& statement, std::int32_t& variable) {
     if (!nextValue(statement)) return;
-    if (statement.text.tooLong()) fail(statement, ErrorNumber::INVALID_INTEGER);
+    if (statement.text.tooLong()) raiseRunTimeError(ErrorNumber::INVALID_INTEGER);
     std::int32_t value = 0;
-    if (std::optional<ErrorNumber> error = convertInteger(statement.text.view(), value)) fail(statement, *error);
+    if (std::optional<ErrorNumber> error = convertInteger(statement.text.view(), value)) raiseRunTimeError(*error);
     variable = value;
 }
 
 void readReal(ReadStatement& statement, float& variable) {
     if (!nextValue(statement)) return;
-    if (statement.text.tooLong()) fail(statement, ErrorNumber::INVALID_REAL);
+    if (statement.text.tooLong()) raiseRunTimeError(ErrorNumber::INVALID_REAL);
     float value = 0;
-    if (std::optional<ErrorNumber> error = convertReal(statement.text.view(), value)) fail(statement, *error);
+    if (std::optional<ErrorNumber> error = convertReal(statement.text.view(), value)) raiseRunTimeError(*error);
     variable = value;
 }
 
 void endReading(ReadStatement& statement) {
-    if (!statement.endedByRecordEnd) skipRestOfRecord(*statement.console);
-    if (statement.shared) onConsoleReadEnd(*statement.console);
+    statement.console->endReading(statement.endedByRecordEnd);
     statement.opened = false;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "reading/value_text.h"
-#include "units/connection.h"
+#include "units/console.h"
 
 namespace textio {
 
@@ -16,9 +16,8 @@ enum class ValueForm { PLAIN, PARENTHESISED, QUOTED };
 // The state of one input statement, set afresh by beginReading; the
 // first transfer prepares the console.
 struct ReadStatement {
-    Connection* console = nullptr;  // the console input side
-    bool shared = false;            // the console also serves output: its line is ended here
-    bool opened = false;            // the first transfer has prepared the console
+    Console* console = nullptr;
+    bool opened = false;  // the first transfer has prepared the console
     Separator lastSeparator = Separator::COMMA;
     std::uint32_t pendingRepeats = 0;
     ValueText text;  // of the value scanned last, which repeats use again
@@ -28,7 +27,7 @@ struct ReadStatement {
 };
 
 // Begins a statement on the console input side; nothing is read.
-void beginReading(ReadStatement& statement, Connection& console, bool shared);
+void beginReading(ReadStatement& statement, Console& console);
 
 // Each scans the next value and stores it, or leaves the variable as it
 // was for a null value. Raises the reader's errors.

@@ -5,20 +5,27 @@
 
 #include "errors/raised_conditions.h"
 #include "errors/run_time_error.h"
-#include "output/record_output.h"
-#include "textio_units.h"
 #include "units/units.h"
 
 namespace textio {
 namespace {
 
-void onOutOfMemory() { raiseInStatementUnderWay(ErrorNumber::OUT_OF_MEMORY); }
+void onOutOfMemory() { raiseRunTimeError(ErrorNumber::OUT_OF_MEMORY); }
+
+// Closes the file units in table order; an error of one is reported as
+// the CLOSE of its unit.
+void closeAllUnits() {
+    while (FileUnit* file = firstConnectedFile()) {
+        setStatementUnderWay(StatementKind::STATEMENT_CLOSE, file->name());
+        closeFileUnit(*file);
+    }
+}
 
 }  // namespace
 
 void startProgram() {
     platform::startProcess(onFloatingPointTrap);
-    setUpConsoleUnits();
+    setUpUnits();
     prepareReports(endProgram);
     std::set_new_handler(onOutOfMemory);
 }
@@ -26,7 +33,7 @@ void startProgram() {
 void endProgram(int status) {
     markEndingInProgress();
     closeAllUnits();
-    finishConsoleLine(*findConnection(UNIT_CONSOLE_OUT, Direction::OUTPUT));
+    console().finishLine();
     platform::exitProcess(status);
 }
 

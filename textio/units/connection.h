@@ -1,54 +1,33 @@
-// A connection: what ties a unit to the console or to a file, with the
-// state of each side. Each piece of state has one owner: the console
-// output side its open line, the console input side its input block, a
-// file its output block and write position.
+// A connection: what an output statement writes its records to, the
+// console or a file unit, by type and never both. The one place where the
+// two are told apart.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string_view>
+#include <variant>
 
-#include "platform/platform.h"
+#include "units/console.h"
+#include "units/file_unit.h"
 
 namespace textio {
 
-constexpr std::size_t MAX_FILE_NAME = 259;
-constexpr std::size_t FILE_BLOCK_SIZE = 1024;
-constexpr std::size_t CONSOLE_BUFFER_SIZE = 132;
+class Connection {
+public:
+    explicit Connection(Console& console) : target_(&console) {}
+    explicit Connection(FileUnit& file) : target_(&file) {}
 
-enum class RecordMode {
-    CARRIAGE_CONTROL_FIRST_CHAR,  // the console: first character is line control
-    CARRIAGE_CONTROL_PLAIN,       // files: every character, then CR LF
-};
+    std::string_view name() const;
 
-// What one read of standard input delivered, and how far it is scanned.
-struct InputBlock {
-    unsigned char bytes[CONSOLE_BUFFER_SIZE + 1];  // room for an appended LF
-    std::size_t position = 0;                      // the next byte to scan
-    std::size_t valid = 0;                         // bytes of the block
-};
+    // The start of an output statement, before any record: the first one
+    // on a file that existed cuts it at the write position.
+    void startOutput() const;
 
-// A file's output: the block waiting to be written and where it goes.
-struct FileOutput {
-    platform::FileHandle file = -1;
-    bool outputStarted = false;  // the file has been cut for writing
-    std::uint64_t position = 0;  // file offset of the block's first byte
-    char block[FILE_BLOCK_SIZE];
-    std::size_t waiting = 0;
-};
+    // Writes one record: on the console with its line control, in a file
+    // followed by CR LF.
+    void writeRecord(std::string_view record) const;
 
-struct Connection {
-    std::int32_t unit = 0;
-    char nameBytes[MAX_FILE_NAME + 1] = {};
-    std::size_t nameLength = 0;
-    RecordMode recordMode = RecordMode::CARRIAGE_CONTROL_FIRST_CHAR;
-
-    bool consoleLineOpen = false;  // console output: a record is shown and its line not ended
-    InputBlock input;              // console input
-    FileOutput output;             // files
-
-    std::string_view name() const { return {nameBytes, nameLength}; }
-    bool isFile() const { return recordMode == RecordMode::CARRIAGE_CONTROL_PLAIN; }
+private:
+    std::variant<Console*, FileUnit*> target_;
 };
 
 }  // namespace textio

@@ -1,33 +1,14 @@
-// The console units, the unit table, connecting and closing file units.
+// The console and the unit table: connecting and closing file units.
 #include "units/units.h"
-
-#include <cstring>
 
 #include "errors/run_time_error.h"
 #include "textio_units.h"
-#include "units/file_output.h"
 
 namespace textio {
 namespace {
 
-// The console output side and the console input side; when the console
-// is shared, both designations use the first.
-Connection consoleUnits[2];
-bool shared = false;
-
-struct TableEntry {
-    bool used = false;
-    Connection connection;
-};
-
-TableEntry unitTable[MAX_NUMBERED_UNITS];
-
-void makeConsole(Connection& console) {
-    console = Connection{};
-    std::memcpy(console.nameBytes, "CON", 3);
-    console.nameLength = 3;
-    console.recordMode = RecordMode::CARRIAGE_CONTROL_FIRST_CHAR;
-}
+Console theConsole;
+std::optional<FileUnit> unitTable[MAX_NUMBERED_UNITS];
 
 ErrorNumber openErrorOf(platform::OpenFailure failure) {
     switch (failure) {
@@ -41,16 +22,16 @@ ErrorNumber openErrorOf(platform::OpenFailure failure) {
     return ErrorNumber::CANNOT_OPEN;
 }
 
-TableEntry* entryOf(std::int32_t unit) {
-    for (TableEntry& entry : unitTable)
-        if (entry.used && entry.connection.unit == unit) return &entry;
+FileUnit* fileOf(std::int32_t unit) {
+    for (std::optional<FileUnit>& entry : unitTable)
+        if (entry && entry->unit == unit) return &*entry;
     return nullptr;
 }
 
 // Opens what exists and creates what does not, trying read and write,
 // then read only, then write only; the decision holds for all three
 // attempts, so an existing file is never replaced.
-platform::FileHandle openOrCreate(const char* path, std::string_view fileName, bool& created) {
+platform::FileHandle openOrCreate(const char* path, bool& created) {
     created = !platform::nameExists(path);
     constexpr platform::Access ATTEMPTS[] = {platform::Access::READ_WRITE, platform::Access::READ_ONLY,
                                              platform::Access::WRITE_ONLY};
@@ -60,37 +41,26 @@ platform::FileHandle openOrCreate(const char* path, std::string_view fileName, b
         failure = platform::openFile(path, created, attempt, file);
         if (failure == platform::OpenFailure::NONE) return file;
     }
-    raiseRunTimeError(openErrorOf(failure), StatementKind::STATEMENT_OPEN, fileName);
-}
-
-void closeUnit(TableEntry& entry) {
-    Connection& connection = entry.connection;
-    flushOutput(connection);
-    platform::closeFile(connection.output.file);
-    entry.used = false;
+    raiseRunTimeError(openErrorOf(failure));
 }
 
 }  // namespace
 
-void setUpConsoleUnits() {
-    shared = platform::isCharacterDevice(platform::StdStream::INPUT) &&
-             platform::isCharacterDevice(platform::StdStream::OUTPUT);
-    for (Connection& console : consoleUnits) makeConsole(console);
-    for (TableEntry& entry : unitTable) entry.used = false;
+void setUpUnits() {
+    theConsole.setUp();
+    for (std::optional<FileUnit>& entry : unitTable) entry.reset();
 }
 
-bool isConsoleShared() { return shared; }
+Console& console() { return theConsole; }
 
-bool isValidUnit(std::int32_t unit, Direction direction) {
-    if (unit >= UNIT_LOWEST && unit <= UNIT_HIGHEST) return true;
-    return unit == (direction == Direction::OUTPUT ? UNIT_CONSOLE_OUT : UNIT_CONSOLE_IN);
+bool isOutputUnit(std::int32_t unit) {
+    return unit == UNIT_CONSOLE_OUT || (unit >= UNIT_LOWEST && unit <= UNIT_HIGHEST);
 }
 
-Connection* findConnection(std::int32_t unit, Direction direction) {
-    if (unit == UNIT_CONSOLE_OUT && direction == Direction::OUTPUT) return &consoleUnits[0];
-    if (unit == UNIT_CONSOLE_IN && direction == Direction::INPUT) return &consoleUnits[shared ? 0 : 1];
-    TableEntry* entry = entryOf(unit);
-    return entry ? &entry->connection : nullptr;
+std::optional<Connection> findOutputConnection(std::int32_t unit) {
+    if (unit == UNIT_CONSOLE_OUT) return Connection(theConsole);
+    if (FileUnit* file = fileOf(unit)) return Connection(*file);
+    return std::nullopt;
 }
 
 std::string_view takeFileName(const char* name, std::int32_t length) {
@@ -110,34 +80,39 @@ void connectFile(std::int32_t unit, std::string_view fileName) {
     path[fileName.size()] = '\0';
 
     bool created = false;
-    platform::FileHandle file = openOrCreate(path, fileName, created);
+    platform::FileHandle handle = openOrCreate(path, created);
 
-    TableEntry* free = nullptr;
-    for (TableEntry& entry : unitTable)
-        if (!entry.used) {
+    std::optional<FileUnit>* free = nullptr;
+    for (std::optional<FileUnit>& entry : unitTable)
+        if (!entry) {
             free = &entry;
             break;
         }
     if (!free) {
-        platform::closeFile(file);
-        raiseRunTimeError(ErrorNumber::TOO_MANY_UNITS, StatementKind::STATEMENT_OPEN, fileName);
+        platform::closeFile(handle);
+        raiseRunTimeError(ErrorNumber::TOO_MANY_UNITS);
     }
 
-    Connection& connection = free->connection;
-    connection = Connection{};
-    connection.unit = unit;
-    fileName.copy(connection.nameBytes, fileName.size());
-    connection.nameLength = fileName.size();
-    connection.recordMode = RecordMode::CARRIAGE_CONTROL_PLAIN;
-    connection.output.file = file;
+    FileUnit& file = free->emplace();
+    file.unit = unit;
+    fileName.copy(file.nameBytes, fileName.size());
+    file.nameLength = fileName.size();
+    file.file = handle;
     // A new file is empty: there is nothing to cut before its first record.
-    connection.output.outputStarted = created;
-    free->used = true;
+    file.outputStarted = created;
 }
 
-void closeAllUnits() {
-    for (TableEntry& entry : unitTable)
-        if (entry.used) closeUnit(entry);
+FileUnit* firstConnectedFile() {
+    for (std::optional<FileUnit>& entry : unitTable)
+        if (entry) return &*entry;
+    return nullptr;
+}
+
+void closeFileUnit(FileUnit& file) {
+    flushOutput(file);
+    platform::closeFile(file.file);
+    for (std::optional<FileUnit>& entry : unitTable)
+        if (entry && &*entry == &file) entry.reset();
 }
 
 }  // namespace textio

@@ -1,8 +1,9 @@
-// Units: the console units and the table of numbered units connected to
-// files.
+// Units: the console, whose two units are set up with it, and the table of
+// numbered units connected to files.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "units/connection.h"
@@ -11,22 +12,20 @@ namespace textio {
 
 constexpr int MAX_NUMBERED_UNITS = 61;
 
-enum class Direction { OUTPUT, INPUT };
+// Sets the console up from what standard input and output are; no
+// numbered unit is connected.
+void setUpUnits();
 
-// Makes the console units from what standard input and output are: one
-// shared console unit when both are character devices, else a console
-// input unit and a console output unit. No numbered unit is connected.
-void setUpConsoleUnits();
+// The console, which both console units designate.
+Console& console();
 
-// Whether input and output statements on the console share one unit.
-bool isConsoleShared();
+// Whether an output statement may name the unit.
+bool isOutputUnit(std::int32_t unit);
 
-// Whether a statement in that direction may name the unit.
-bool isValidUnit(std::int32_t unit, Direction direction);
-
-// The connection a statement uses: the console side for the console
-// designations, else the unit table's entry; null for an unconnected unit.
-Connection* findConnection(std::int32_t unit, Direction direction);
+// The connection an output statement on the unit writes to: the console
+// for the console's designation, else the unit table's entry; none for an
+// unconnected unit.
+std::optional<Connection> findOutputConnection(std::int32_t unit);
 
 // The file name an open statement gives: up to a NUL, at most
 // MAX_FILE_NAME bytes, without blanks at either end. A view into `name`.
@@ -37,8 +36,11 @@ std::string_view takeFileName(const char* name, std::int32_t length);
 // errors.
 void connectFile(std::int32_t unit, std::string_view fileName);
 
-// Writes what waits in each connected file unit's block and closes it, in
-// table order. Raises the CLOSE errors.
-void closeAllUnits();
+// The first connected file unit in table order; null when none is.
+FileUnit* firstConnectedFile();
+
+// Writes what waits in the unit's block and closes it; the unit is no
+// longer connected. Raises the write errors.
+void closeFileUnit(FileUnit& file);
 
 }  // namespace textio

@@ -1,7 +1,10 @@
 // The output block of file units.
-#include "units/file_output.h"
+#include "units/file_unit.h"
 
 #include <cstring>
+
+#include "characters/control_characters.h"
+#include "errors/run_time_error.h"
 
 namespace textio {
 namespace {
@@ -12,32 +15,19 @@ ErrorNumber writeErrorOf(platform::WriteFailure failure) {
 
 // Writes the whole block. On failure its content is dropped, so that the
 // closing at the end of the run does not try it a second time.
-void writeBlock(Connection& file, StatementKind kind) {
-    FileOutput& out = file.output;
+void writeBlock(FileUnit& out) {
     platform::WriteFailure failure = platform::writeFile(out.file, out.block, out.waiting);
     if (failure != platform::WriteFailure::NONE) {
         out.waiting = 0;
-        raiseRunTimeError(writeErrorOf(failure), kind, file.name());
+        raiseRunTimeError(writeErrorOf(failure));
     }
     out.position += out.waiting;
     out.waiting = 0;
 }
 
-}  // namespace
-
-void startFileOutput(Connection& file) {
-    FileOutput& out = file.output;
-    if (out.outputStarted) return;
-    platform::WriteFailure failure = platform::cutFile(out.file, out.position);
-    if (failure != platform::WriteFailure::NONE)
-        raiseRunTimeError(writeErrorOf(failure), StatementKind::STATEMENT_WRITE, file.name());
-    out.outputStarted = true;
-}
-
-void appendToFile(Connection& file, std::string_view bytes) {
-    FileOutput& out = file.output;
+void appendToFile(FileUnit& out, std::string_view bytes) {
     while (!bytes.empty()) {
-        if (out.waiting == FILE_BLOCK_SIZE) writeBlock(file, StatementKind::STATEMENT_WRITE);
+        if (out.waiting == FILE_BLOCK_SIZE) writeBlock(out);
         std::size_t n = FILE_BLOCK_SIZE - out.waiting;
         if (n > bytes.size()) n = bytes.size();
         std::memcpy(out.block + out.waiting, bytes.data(), n);
@@ -46,8 +36,22 @@ void appendToFile(Connection& file, std::string_view bytes) {
     }
 }
 
-void flushOutput(Connection& file) {
-    if (file.output.outputStarted && file.output.waiting > 0) writeBlock(file, StatementKind::STATEMENT_CLOSE);
+}  // namespace
+
+void startFileOutput(FileUnit& out) {
+    if (out.outputStarted) return;
+    platform::WriteFailure failure = platform::cutFile(out.file, out.position);
+    if (failure != platform::WriteFailure::NONE) raiseRunTimeError(writeErrorOf(failure));
+    out.outputStarted = true;
+}
+
+void writeFileRecord(FileUnit& out, std::string_view record) {
+    appendToFile(out, record);
+    appendToFile(out, CRLF);
+}
+
+void flushOutput(FileUnit& out) {
+    if (out.outputStarted && out.waiting > 0) writeBlock(out);
 }
 
 }  // namespace textio
