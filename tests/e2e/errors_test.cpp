@@ -51,7 +51,7 @@ struct FloatingPointCase : NamedCase {
     int error;  // the M error
     std::string out;
     std::string file;
-    std::string got;  // the values read
+    std::string got;                // the values read
     std::string neverCreated = "";  // a file the run does not get to make
 };
 
@@ -78,15 +78,9 @@ const std::string SHOWN = "write -34000\nchar shown\nend\n";
 INSTANTIATE_TEST_SUITE_P(
     Cases, FloatingPointCondition,
     ::testing::Values(
-        FloatingPointCase{{"DivisionByZeroBetweenStatements"},
-                          WRITE_3 + "divide\n" + WRITE_3,
-                          "",
-                          6103,
-                          "",
-                          RECORD_3,
-                          ""},
         FloatingPointCase{
-            {"InvalidBetweenStatements"}, WRITE_3 + "invalid\n" + WRITE_3, "", 6101, "", RECORD_3, ""},
+            {"DivisionByZeroBetweenStatements"}, WRITE_3 + "divide\n" + WRITE_3, "", 6103, "", RECORD_3, ""},
+        FloatingPointCase{{"InvalidBetweenStatements"}, WRITE_3 + "invalid\n" + WRITE_3, "", 6101, "", RECORD_3, ""},
         FloatingPointCase{{"OverflowBeforeTheEndOfAStatement"},
                           SHOWN + "write -34000\nchar lost\noverflow\nend\n",
                           "",
@@ -94,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "shown\r\n",
                           "",
                           ""},
-        FloatingPointCase{
-            {"OverflowBetweenItems"}, "write 10\nint 3\noverflow\nint 4\nend\n", "", 6104, "", "", ""},
+        FloatingPointCase{{"OverflowBetweenItems"}, "write 10\nint 3\noverflow\nint 4\nend\n", "", 6104, "", "", ""},
         FloatingPointCase{{"OverflowBetweenValuesRead"},
                           "read -33000\ngetint\noverflow\ngetint\nendread\n",
                           "1 2\n",
@@ -110,27 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
                           "shown\r\n",
                           "",
                           ""},
+        FloatingPointCase{{"OverflowAfterTheLastStatement"}, WRITE_3 + "overflow\n", "", 6104, "", RECORD_3, ""},
         FloatingPointCase{
-            {"OverflowAfterTheLastStatement"}, WRITE_3 + "overflow\n", "", 6104, "", RECORD_3, ""},
-        FloatingPointCase{{"OverflowThenInvalidReportsTheOverflow"},
-                          WRITE_3 + "overflow\ninvalid\n",
-                          "",
-                          6104,
-                          "",
-                          RECORD_3,
-                          ""},
+            {"OverflowThenInvalidReportsTheOverflow"}, WRITE_3 + "overflow\ninvalid\n", "", 6104, "", RECORD_3, ""},
         // Without traps, conditions raised since the last look are
         // reported in one order: overflow, then division by zero, then
         // invalid; with traps only the first is ever raised.
         FloatingPointCase{
             {"OverflowThenDivisionReportsTheOverflow"}, "overflow\ndivide\n" + SHOWN, "", 6104, "", "", ""},
-        FloatingPointCase{{"DivisionThenInvalidReportsTheDivision"},
-                          "divide\ninvalid\n" + SHOWN,
-                          "",
-                          6103,
-                          "",
-                          "",
-                          ""},
+        FloatingPointCase{{"DivisionThenInvalidReportsTheDivision"}, "divide\ninvalid\n" + SHOWN, "", 6103, "", "", ""},
         // The value read is taken after the condition: it is never stored.
         FloatingPointCase{{"OverflowBeforeARealValueIsTaken"},
                           "read -33000\noverflow\ngetreal\nendread\n",
@@ -139,14 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "",
                           "",
                           ""},
-        FloatingPointCase{{"OverflowBeforeAUnitIsOpened"},
-                          "overflow\nopen 11 * x.dat\n",
-                          "",
-                          6104,
-                          "",
-                          "",
-                          "",
-                          "x.dat"}),
+        FloatingPointCase{
+            {"OverflowBeforeAUnitIsOpened"}, "overflow\nopen 11 * x.dat\n", "", 6104, "", "", "", "x.dat"}),
     caseName);
 
 // Where the processor traps, the first condition raised ends the run at

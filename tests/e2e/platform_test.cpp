@@ -90,15 +90,15 @@ TEST_P(LostInput, IsAReadError) {
     EXPECT_EQ(visible(result.out), visible(c.out));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LostInput,
-    ::testing::Values(
-        LostInputCase{{"UnreadableStandardInput"}, &VARNELO_2, Input::UNREADABLE, DIVISOR_PROMPT + "\r\n"},
-        LostInputCase{{"ClosedStandardInputWithATerminalForOutput"},
-                      &VARNELO_2,
-                      Input::CLOSED_AT_TERMINAL,
-                      DIVISOR_PROMPT + "\r\n\r\n"},
-        LostInputCase{{"ClosedStandardInput"}, &VARNELO_1, Input::CLOSED, FIRST_PROMPT + "\r\n"}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, LostInput,
+                         ::testing::Values(
+                             LostInputCase{
+                                 {"UnreadableStandardInput"}, &VARNELO_2, Input::UNREADABLE, DIVISOR_PROMPT + "\r\n"},
+                             LostInputCase{{"ClosedStandardInputWithATerminalForOutput"},
+                                           &VARNELO_2,
+                                           Input::CLOSED_AT_TERMINAL,
+                                           DIVISOR_PROMPT + "\r\n\r\n"},
+                             LostInputCase{{"ClosedStandardInput"}, &VARNELO_1, Input::CLOSED, FIRST_PROMPT + "\r\n"}),
+                         caseName);
 
 }  // namespace

@@ -108,20 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OpenFailure,
     ::testing::Values(
         // No file system takes a 259-byte file name component.
-        OpenFailureCase{{"NameIsCutAt259Bytes"},
-                        "open 10 * " + LONG_NAME + "\n",
-                        fReport(6416, "OPEN", LONG_NAME.substr(0, 259))},
+        OpenFailureCase{
+            {"NameIsCutAt259Bytes"}, "open 10 * " + LONG_NAME + "\n", fReport(6416, "OPEN", LONG_NAME.substr(0, 259))},
         // A unit number outside the range is refused before any file is made.
-        OpenFailureCase{{"UnitBelowTheRange"},
-                        "open -32768 * a.dat\nwrite -32768\nint 1\nend\n",
-                        fReport(6314),
-                        nullptr,
-                        "a.dat"},
-        OpenFailureCase{{"UnitAboveTheRange"},
-                        "open 32768 * a.dat\nwrite 32768\nint 1\nend\n",
-                        fReport(6314),
-                        nullptr,
-                        "a.dat"},
+        OpenFailureCase{
+            {"UnitBelowTheRange"}, "open -32768 * a.dat\nwrite -32768\nint 1\nend\n", fReport(6314), nullptr, "a.dat"},
+        OpenFailureCase{
+            {"UnitAboveTheRange"}, "open 32768 * a.dat\nwrite 32768\nint 1\nend\n", fReport(6314), nullptr, "a.dat"},
         OpenFailureCase{{"SixtyOneUnitsAtMost"}, sixtyTwoOpens(), fReport(6418, "OPEN", "f62")},
         OpenFailureCase{
             {"DirectoryOfThatName"},
@@ -149,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
             "open 10 * loop/out.txt\n",
             fReport(6416, "OPEN", "loop/out.txt"),
             [](const TempDir& dir, Invocation&) { std::filesystem::create_symlink("loop", dir.file("loop")); }},
-        OpenFailureCase{
-            {"TooManyOpenFiles"}, "limitfiles\nopen 10 * out.txt\n", fReport(6417, "OPEN", "out.txt")},
+        OpenFailureCase{{"TooManyOpenFiles"}, "limitfiles\nopen 10 * out.txt\n", fReport(6417, "OPEN", "out.txt")},
         OpenFailureCase{{"UnwritableDirectory"},
                         "open 10 * out.txt\n",
                         fReport(6414, "OPEN", "out.txt"),

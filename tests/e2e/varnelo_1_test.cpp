@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadInput,
     ::testing::Values(
         BadInputCase{{"InvalidReal"}, "1 x 3\n", false, 6103, FIRST_PROMPT + "\r\n"},
-        BadInputCase{{"EndOfInputOverAnExistingFile"}, "1 2 3\n", true, 6501,
-                     FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n"},
+        BadInputCase{
+            {"EndOfInputOverAnExistingFile"}, "1 2 3\n", true, 6501, FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n"},
         BadInputCase{{"ValueBeyondSinglePrecision"}, "1e39 0 0\n", false, 6104, FIRST_PROMPT + "\r\n"}),
     caseName);
 

@@ -106,11 +106,11 @@ TEST_P(SlowStreams, LoseNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SlowStreams,
-    ::testing::Values(
-        StreamCase{{"FullNonBlockingStandardOutputDrainedLater"},
-                   [](Invocation& request) { request.stdoutFullNonBlocking = true; }},
-        StreamCase{{"NonBlockingStandardInputFedLater"}, [](Invocation& request) { request.inputNonBlockingLate = true; }},
-        StreamCase{{"PipeInputInTwoWrites"}, [](Invocation& request) { request.inputSplitAt = 1; }}),
+    ::testing::Values(StreamCase{{"FullNonBlockingStandardOutputDrainedLater"},
+                                 [](Invocation& request) { request.stdoutFullNonBlocking = true; }},
+                      StreamCase{{"NonBlockingStandardInputFedLater"},
+                                 [](Invocation& request) { request.inputNonBlockingLate = true; }},
+                      StreamCase{{"PipeInputInTwoWrites"}, [](Invocation& request) { request.inputSplitAt = 1; }}),
     caseName);
 
 TEST(Divisors, EmptyInput) {
@@ -176,19 +176,20 @@ TEST_P(FailureAtTheClose, LosesTheRecords) {
     EXPECT_EQ(dir.read("delioci.dat"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FailureAtTheClose,
-    ::testing::Values(CloseFailureCase{{"FullDisk"},
-                                       [](const TempDir&, Invocation& request) { request.fullDiskBytes = 16384; },
-                                       6422},
-                      CloseFailureCase{{"ReadOnlyEmptyFile"},
-                                       [](const TempDir& dir, Invocation& request) {
-                                           dir.write("delioci.dat", "");
-                                           dir.makeReadOnly("delioci.dat");
-                                           request.unprivileged = true;
-                                       },
-                                       6421}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, FailureAtTheClose,
+                         ::testing::Values(CloseFailureCase{{"FullDisk"},
+                                                            [](const TempDir&, Invocation& request) {
+                                                                request.fullDiskBytes = 16384;
+                                                            },
+                                                            6422},
+                                           CloseFailureCase{{"ReadOnlyEmptyFile"},
+                                                            [](const TempDir& dir, Invocation& request) {
+                                                                dir.write("delioci.dat", "");
+                                                                dir.makeReadOnly("delioci.dat");
+                                                                request.unprivileged = true;
+                                                            },
+                                                            6421}),
+                         caseName);
 
 // An existing file that can be written but not read connects for writing only.
 TEST(Divisors, WriteOnlyExistingFile) {

@@ -58,8 +58,8 @@ struct CompileErrorEntry {
     ErrorNumber error{};
 };
 
-using FormatEntry = std::variant<LiteralEntry, MoveEntry, FEntry, AEntry, GroupOpenEntry, GroupCloseEntry, EndEntry,
-                                 CompileErrorEntry>;
+using FormatEntry =
+    std::variant<LiteralEntry, MoveEntry, FEntry, AEntry, GroupOpenEntry, GroupCloseEntry, EndEntry, CompileErrorEntry>;
 
 using CompiledFormat = std::vector<FormatEntry>;
 
