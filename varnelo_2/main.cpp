@@ -34,8 +34,7 @@ int programMain() {
 
     beginWrite(UNIT_CONSOLE_OUT);
     if (count == 0) putCharacter("broj nema delioce deljive sa tri", 32);
-    else
-        putCharacter("svi delioci deljivi sa 3 su u fajlu \"delioci.dat\"", 49);
+    else putCharacter("svi delioci deljivi sa 3 su u fajlu \"delioci.dat\"", 49);
     endWrite();
     return 0;
 }

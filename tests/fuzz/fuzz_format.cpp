@@ -106,8 +106,7 @@ std::string formatText(Choices& c, const std::vector<Entry>& entries) {
             if (e.count > 1 || c.chance()) text += std::to_string(e.count);
             if (e.kind == 'F')
                 text += (c.chance() ? "F" : "f") + std::to_string(e.width) + "." + std::to_string(e.decimals);
-            else
-                text += (c.chance() ? "A" : "a") + (e.width > 0 ? std::to_string(e.width) : "");
+            else text += (c.chance() ? "A" : "a") + (e.width > 0 ? std::to_string(e.width) : "");
         }
     }
     return text + ")";
@@ -197,7 +196,6 @@ void builtFormat(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     if (data[0] & 1) builtFormat(data + 1, size - 1);
-    else
-        anyFormat(data + 1, size - 1);
+    else anyFormat(data + 1, size - 1);
     return 0;
 }

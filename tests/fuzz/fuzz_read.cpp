@@ -109,7 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool console = data[0] & 1;
     const bool integer = data[0] & 2;
     if (data[0] & 4) knownValues(data + 1, size - 1, console, integer);
-    else
-        anyBytes(data + 1, size - 1, console, integer);
+    else anyBytes(data + 1, size - 1, console, integer);
     return 0;
 }

@@ -165,8 +165,7 @@ Spelled spellStatement(Choices& c, const std::vector<std::optional<Value>>& valu
         // it that does not pair with blanks: two commas in a row.
         bool nextNull = j + 1 < items.size() && items[j + 1].null && !items[j + 1].counted;
         if ((items[j].null && !items[j].counted) || nextNull) in += ",";
-        else
-            in += separator(c);
+        else in += separator(c);
     }
     in += "\n";
     return s;

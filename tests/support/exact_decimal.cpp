@@ -29,11 +29,9 @@ std::string exactField(float value, int w, int d) {
         auto atLeast = [&](int e) {  // |value| >= 10^e
             Wide left = mantissa, right = 1;
             if (k >= 0) left <<= k;
-            else
-                right <<= -k;
+            else right <<= -k;
             if (e >= 0) right *= power10(e);
-            else
-                left *= power10(-e);
+            else left *= power10(-e);
             return left >= right;
         };
         before = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(value))))) - 1;
@@ -50,11 +48,9 @@ std::string exactField(float value, int w, int d) {
     if (!tiny) {
         Wide numerator = mantissa, denominator = 1;
         if (at >= 0) numerator *= power10(at);
-        else
-            denominator = power10(-at);
+        else denominator = power10(-at);
         if (k >= 0) numerator <<= k;
-        else
-            denominator <<= -k;
+        else denominator <<= -k;
         scaled = (2 * numerator + denominator) / (2 * denominator);
     }
     // In units of 10^-d.
@@ -72,8 +68,7 @@ std::string exactField(float value, int w, int d) {
     };
     std::string text = negative ? "-" : "";
     if (whole > 0) text += digits(whole, 0);
-    else if (d == 0)
-        text += "0";
+    else if (d == 0) text += "0";
     text += ".";
     if (d > 0) text += digits(decimals, d);
     if (static_cast<int>(text.size()) > w) return std::string(w, '*');

@@ -529,16 +529,13 @@ std::string visible(const std::string& bytes) {
     std::string out;
     for (unsigned char c : bytes) {
         if (c == '\r') out += "\\r";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\\')
-            out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\\') out += "\\\\";
         else if (c < 0x20 || c >= 0x7f) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02x", c);
             out += hex;
-        } else
-            out += static_cast<char>(c);
+        } else out += static_cast<char>(c);
     }
     return out;
 }

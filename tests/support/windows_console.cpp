@@ -13,10 +13,8 @@ std::string typedForWindowsConsole(const std::string& typed) {
     std::string keys;
     for (char c : typed) {
         if (c == '\n') keys += '\r';
-        else if (c == '\x04')
-            keys += "\x1a\r";
-        else
-            keys += c;
+        else if (c == '\x04') keys += "\x1a\r";
+        else keys += c;
     }
     return keys;
 }

@@ -148,17 +148,14 @@ private:
             const FormatEntry& entry = entries_[i];
             const LiteralEntry* literal = std::get_if<LiteralEntry>(&entry);
             if (const MoveEntry* move = std::get_if<MoveEntry>(&entry)) moved = std::min(moved + move->count, MAX_MOVE);
-            else if (literal && literal->text.empty())
-                emptyLiteral = true;
-            else
-                idle = false;
+            else if (literal && literal->text.empty()) emptyLiteral = true;
+            else idle = false;
         }
         if (idle && (moved == 0 || !emptyLiteral)) {
             std::int64_t repeat = groupAt(open).repeat;
             entries_.resize(static_cast<std::size_t>(open));
             if (emptyLiteral) add(LiteralEntry{});  // writes the blanks owed, once
-            else
-                add(MoveEntry{moved > MAX_MOVE / repeat ? MAX_MOVE : moved * repeat});
+            else add(MoveEntry{moved > MAX_MOVE / repeat ? MAX_MOVE : moved * repeat});
             return;
         }
         measurePass(open);

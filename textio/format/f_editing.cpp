@@ -85,10 +85,8 @@ std::string specialText(std::uint32_t bits, std::int32_t width) {
     if ((bits & 0x007fffff) == 0) name = "1#INF";
     else if (bits == 0xffc00000)  // the processor's default NaN
         name = "1#IND";
-    else if (bits & 0x00400000)
-        name = "1#QNAN";
-    else
-        name = "1#SNAN";
+    else if (bits & 0x00400000) name = "1#QNAN";
+    else name = "1#SNAN";
     std::string text(static_cast<std::size_t>(width), '.');
     std::copy_n(name.begin(), std::min<std::size_t>(name.size(), text.size()), text.begin());
     return text;

@@ -18,8 +18,7 @@ public:
     }
     void add(char c) {
         if (length_ < MAX_VALUE_TEXT) bytes_[length_++] = c;
-        else
-            tooLong_ = true;
+        else tooLong_ = true;
     }
     bool empty() const { return length_ == 0 && !tooLong_; }
     bool tooLong() const { return tooLong_; }

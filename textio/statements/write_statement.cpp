@@ -28,8 +28,7 @@ WriteStatement statement;
 // unit's name; on a unit that is not connected, under no heading.
 void markUnderWay(const std::optional<Connection>& connection) {
     if (connection) setStatementUnderWay(StatementKind::STATEMENT_WRITE, connection->name());
-    else
-        setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
+    else setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
 }
 
 [[noreturn]] void raiseWithoutUnit(ErrorNumber number) {
@@ -99,8 +98,7 @@ void endWrite() {
     markUnderWay(connection);  // an open statement since the begin has ended its own
     connection->startOutput();
     if (statement.formatted) writeFormatted(*connection, statement.format, statement.items);
-    else
-        writeListDirected(*connection, statement.items);
+    else writeListDirected(*connection, statement.items);
     releaseStatement();
     setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
     noteStatementEnds();

@@ -73,16 +73,14 @@ unsigned char Console::takeByte() {
 
 void Console::endRecordAt(unsigned char terminator) {
     if (inputIsDevice_) discardInput();
-    else if (terminator == CR)
-        skipThroughLineFeed();
+    else if (terminator == CR) skipThroughLineFeed();
     if (shared_) lineOpen_ = false;
 }
 
 void Console::endReading(bool atRecordEnd) {
     if (!atRecordEnd) {
         if (inputIsDevice_) discardInput();
-        else
-            skipThroughLineFeed();
+        else skipThroughLineFeed();
     }
     if (shared_) lineOpen_ = false;
 }

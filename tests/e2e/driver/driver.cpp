@@ -26,15 +26,12 @@ std::string unescape(const std::string& text) {
         }
         char c = text[++i];
         if (c == 'n') out += '\n';
-        else if (c == 'r')
-            out += '\r';
-        else if (c == 't')
-            out += '\t';
+        else if (c == 'r') out += '\r';
+        else if (c == 't') out += '\t';
         else if (c == 'x' && i + 2 < text.size() + 1) {
             out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
             i += 2;
-        } else
-            out += c;
+        } else out += c;
     }
     return out;
 }
