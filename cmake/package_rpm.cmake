@@ -32,10 +32,9 @@ console and file output and input statements whose records, formats and
 run-time error reports are fixed to the byte. This package holds the
 header textio.h, the static library with the process entry, a CMake
 package (find_package(textio CONFIG), target textio::textio) and textio.pc.")
-# With the README, whose section on writing a program on the library is
-# this package's documentation.
+# With the page on writing a program on the library as its documentation.
 set(CPACK_RPM_DEVELOPMENT_USER_FILELIST "%license /usr/share/licenses/textio-devel/COPYING"
-                                        "%doc /usr/share/doc/textio-devel/README.md")
+                                        "%doc /usr/share/doc/textio-devel/library.md")
 
 # Only the folders the packages bring are theirs, not /usr and the others
 # every system has.

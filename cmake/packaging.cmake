@@ -21,8 +21,9 @@ else()
   install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${changelog}.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   include(${CMAKE_SOURCE_DIR}/cmake/library_install.cmake)
-  # The library's package carries its own copyright and changelog.
-  install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${changelog}.gz
+  # The library's package carries its own copyright and changelog, and the
+  # page on writing a program on the library as its documentation.
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/library.md ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${changelog}.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtextio-dev COMPONENT development)
 endif()
 

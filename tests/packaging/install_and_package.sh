@@ -25,6 +25,7 @@ if [ "$kind" = deb ]; then
     test -x "$out/prefix/bin/varnelo_2"
     test -f "$out/prefix/share/doc/varnelo/README.md"
     test -f "$out/prefix/include/textio/textio.h"
+    test -f "$out/prefix/share/doc/libtextio-dev/library.md"
     # A manual page for each program, found by man as a user would look it up.
     manual_pages "$out/prefix/share/man"
     (cd "$build" && cpack -G DEB -B "$out/package" > /dev/null)
@@ -41,7 +42,7 @@ if [ "$kind" = deb ]; then
     dpkg -x "$deb" "$out/root"
     # The library's own package, unpacked into the same root: the header,
     # the archive, the CMake package and textio.pc where Debian keeps them,
-    # and its own copyright and changelog.
+    # its own copyright and changelog, and the page on writing a program on it.
     dev=$(ls "$out"/package/libtextio-dev_*.deb)
     [ "$(dpkg-deb --field "$dev" Version)" = "$version" ]
     [ "$(dpkg-deb --field "$dev" Section)" = libdevel ]
@@ -50,7 +51,7 @@ if [ "$kind" = deb ]; then
     multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
     for file in include/textio/textio.h include/textio/textio_units.h lib/$multiarch/libtextio.a \
         lib/$multiarch/cmake/textio/textio-config.cmake lib/$multiarch/pkgconfig/textio.pc \
-        share/doc/libtextio-dev/copyright share/doc/libtextio-dev/changelog.gz; do
+        share/doc/libtextio-dev/copyright share/doc/libtextio-dev/changelog.gz share/doc/libtextio-dev/library.md; do
         test -f "$out/root/usr/$file" || { echo "libtextio-dev has no /usr/$file" >&2; exit 1; }
     done
     test -x "$out/root/usr/bin/varnelo_2"

@@ -77,6 +77,7 @@ for package in "$programs" "$library"; do
 done
 [ "$(rpm -qpd "$programs" 2> /dev/null | sort | tr '\n' ' ')" = \
   "/usr/share/doc/varnelo/README.md /usr/share/man/man1/varnelo_1.1.gz /usr/share/man/man1/varnelo_2.1.gz " ]
+[ "$(rpm -qpd "$library" 2> /dev/null)" = /usr/share/doc/textio-devel/library.md ]
 
 rpm_in --initdb
 # The scratch root has none of the libraries or tools they may require:
