@@ -59,15 +59,33 @@ TEST(Interrupt, BeforeTheEndOnlyWholeBlocksReachTheFile) {
     EXPECT_EQ(written, all.substr(0, written.size()));
 }
 
-TEST(Interrupt, TerminalThatGoesAwayWhileWaiting) {
+// A terminal that goes away while the program waits ends the run as the
+// hang-up does, with no report, whether the signal or the failed read
+// reaches the program first; where the hang-up is ignored, the read fails.
+struct HangUpCase : NamedCase {
+    bool ignored;
+    int status;
+    std::string err;
+};
+
+class TerminalThatGoesAway : public ::testing::TestWithParam<HangUpCase> {};
+
+TEST_P(TerminalThatGoesAway, WhileWaiting) {
+    const HangUpCase& c = GetParam();
     TempDir dir;
     Invocation request = programRun(VARNELO_1, dir, Input::TERMINAL, "1 2 3\n");
     request.hangUpAfter = SECOND_PROMPT + "\r\n";
+    request.hangUpIgnored = c.ignored;
     Result result = run(request);
-    EXPECT_EQ(result.status, 128 + SIGHUP);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(visible(result.err), visible(c.err));
     EXPECT_EQ(dir.read("izlaz.dat"), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TerminalThatGoesAway,
+                         ::testing::Values(HangUpCase{{"EndsTheRunAsTheHangUpDoes"}, false, 128 + SIGHUP, ""},
+                                           HangUpCase{{"WithTheHangUpIgnoredIsAReadError"}, true, 1, readReport(6500)}),
+                         caseName);
 
 // Standard input that cannot be read ends the first input statement with
 // 6500. A missing standard input counts as a device: with a terminal for

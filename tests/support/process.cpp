@@ -104,6 +104,7 @@ std::vector<std::string> commandFor(const Invocation& request, const std::string
         env.push_back(std::string("HOME=") + ownPrefix);
     }
     for (const std::string& extra : request.environment) env.push_back(extra);
+    if (request.hangUpIgnored) signal(SIGHUP, SIG_IGN);
     if (request.fileSizeLimit > 0) {
         struct rlimit limit = {static_cast<rlim_t>(request.fileSizeLimit), static_cast<rlim_t>(request.fileSizeLimit)};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(95);

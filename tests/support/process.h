@@ -56,6 +56,7 @@ struct Invocation {
     // a terminal the terminal goes away (its master side is closed).
     std::string interruptAfter;
     std::string hangUpAfter;
+    bool hangUpIgnored = false;  // SIGHUP ignored, as nohup leaves it
     // When not empty: a pipe's `input` is fed only once standard output has
     // shown this text; standard output is first filled up from the test's
     // side and no longer read, so that the run is held at its next console

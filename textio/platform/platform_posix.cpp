@@ -27,6 +27,7 @@ constexpr bool UNMASK_TRAPS = true;
 
 bool streamMissing[3];
 bool streamIsDevice[3];
+bool stdinIsTerminal = false;
 TrapHandler trapHandler;
 
 int fdOf(StdStream stream) { return STREAM_FDS[static_cast<int>(stream)]; }
@@ -57,6 +58,18 @@ void takeStandardStreams() {
         struct stat st;
         streamIsDevice[i] = fstat(fd, &st) != 0 || S_ISCHR(st.st_mode);
     }
+    stdinIsTerminal = !streamMissing[0] && isatty(STDIN_FILENO);
+}
+
+// Whether standard input is a terminal whose other side has closed or
+// hung up: the console has gone away. A read then fails or ends, and the
+// hang-up signal follows; which of the two the process meets first is the
+// scheduler's choice. poll reports POLLHUP for such a terminal only, not
+// for Ctrl+D or a read from the background.
+bool terminalHasGoneAway() {
+    if (!stdinIsTerminal) return false;
+    struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+    return poll(&input, 1, 0) == 1 && (input.revents & POLLHUP) != 0;
 }
 
 // Makes the call until it is not interrupted by a signal (EINTR). When
@@ -145,6 +158,13 @@ bool isCharacterDevice(StdStream stream) { return streamIsDevice[static_cast<int
 long readInput(char* buffer, std::size_t room) {
     if (streamMissing[0]) return -1;
     ssize_t got = retried([&] { return read(STDIN_FILENO, buffer, room); }, STDIN_FILENO, POLLIN);
+    if (got <= 0 && terminalHasGoneAway()) {
+        // The console has gone away: the run ends at once as the hang-up
+        // ends it, with no report, whether the signal or the failed read
+        // comes first. Where the hang-up is ignored (nohup), the read fails.
+        raise(SIGHUP);
+        return -1;
+    }
     return got >= 0 ? static_cast<long>(got) : -1;
 }
 
