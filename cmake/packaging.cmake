@@ -1,6 +1,7 @@
 # Installing the programs and, on Linux, the library, and the packages made
 # from what is installed: from the Linux build a Debian package of the
-# programs and one of the library, from the Windows build a ZIP.
+# programs and one of the library, from the Windows build a ZIP and an
+# installer.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -9,6 +10,19 @@ if(WIN32)
   # With the line ends a Windows reader expects.
   configure_file(${CMAKE_SOURCE_DIR}/cmake/windows-readme.txt ${CMAKE_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
+  # The Windows installer of the same files (cmake/package_msi.cmake):
+  # cmake --build build/windows --target msi.
+  find_program(WIXL wixl)
+  find_program(MSIBUILD msibuild)
+  find_program(MSIINFO msiinfo)
+  find_program(PERL perl)
+  set(msi ${CMAKE_BINARY_DIR}/varnelo-${PROJECT_VERSION}-win32.msi)
+  add_custom_target(msi
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+            -DVERSION=${PROJECT_VERSION} -DOUTPUT=${msi} -DWIXL=${WIXL} -DMSIBUILD=${MSIBUILD}
+            -DMSIINFO=${MSIINFO} -DPERL=${PERL} -P ${CMAKE_SOURCE_DIR}/cmake/package_msi.cmake
+    BYPRODUCTS ${msi} COMMENT "Making varnelo-${PROJECT_VERSION}-win32.msi" VERBATIM)
+  add_dependencies(msi varnelo_1 varnelo_2)
 else()
   install(TARGETS varnelo_1 varnelo_2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # Beside the README, the copyright and the changelog in the forms Debian

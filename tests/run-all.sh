@@ -15,6 +15,7 @@ fuzz_seconds=${1:-60}
 packages=(cmake ninja-build g++ libgtest-dev googletest clang libclang-rt-14-dev dpkg-dev pkg-config
           g++-mingw-w64-i686 wine wine32:i386 util-linux mount coreutils
           git gzip zip unzip man-db groff-base lintian libimage-exiftool-perl rpm rpm2cpio cpio rpmlint
+          wixl msitools
           g++-aarch64-linux-gnu g++-riscv64-linux-gnu g++-s390x-linux-gnu qemu-user)
 processors=(aarch64 riscv64 s390x)
 

@@ -12,6 +12,9 @@
 #   after:  optional; the change is looked for from the first line holding this text
 #   change: the text to change, on one line
 #   to:     what it becomes (may be empty)
+#   only:   optional; "windows" for a fault of what only the Windows build
+#           makes, which the scratch build here has not: it is named as
+#           one to try by hand, not applied
 # The first line at or after `after` that holds `change` gets its first
 # occurrence replaced. A fault whose text is not found, or that does not
 # build, is said so and counts as no finding.
@@ -85,10 +88,14 @@ try() {
     touch "$target"  # the next build takes the original again
 }
 
-file='' after='' change='' to='' have_change=0
+file='' after='' change='' to='' only='' have_change=0
 flush() {
-    if [ "$have_change" = 1 ]; then try "$file" "$after" "$change" "$to"; fi
-    after='' change='' to='' have_change=0
+    if [ "$have_change" = 1 ] && [ -n "$only" ]; then
+        echo "by hand     $file: '$change' -> '$to' (only the $only build)"
+    elif [ "$have_change" = 1 ]; then
+        try "$file" "$after" "$change" "$to"
+    fi
+    after='' change='' to='' only='' have_change=0
 }
 # The list is read on its own descriptor: the builds and the tests get no
 # standard input, so that nothing they start can eat lines of it.
@@ -100,6 +107,7 @@ while IFS= read -r -u 3 line || [ -n "$line" ]; do
         after:*) after=${line#after:}; after=${after# } ;;
         change:*) change=${line#change:}; change=${change# }; have_change=1 ;;
         to:*) to=${line#to:}; to=${to# } ;;
+        only:*) only=${line#only:}; only=${only# } ;;
         *) echo "not understood: $line" >&2 ;;
     esac
 done 3<"$list" </dev/null

@@ -4,7 +4,7 @@
 # that a build path that leaks into a program shows), and compares each
 # package of the two builds byte for byte. On a difference it names the
 # differing member and what differs about it.
-#   reproducible.sh SOURCE_DIR WORK_DIR deb|rpm|zip
+#   reproducible.sh SOURCE_DIR WORK_DIR deb|rpm|zip|msi
 set -eu
 source=$1
 work=$2
@@ -35,12 +35,18 @@ build() {
             cd build/default && cpack -G RPM -B "$copy.package" >> "$copy.log" 2>&1) ||
             { cat "$copy.log" >&2; exit 1; }
         ls "$copy.package"/*.rpm
-    else
+    elif [ "$kind" = zip ]; then
         (cd "$copy" && cmake --preset windows > "$copy.log" 2>&1 &&
             cmake --build --preset windows >> "$copy.log" 2>&1 &&
             cd build/windows && cpack -G ZIP -B "$copy.package" >> "$copy.log" 2>&1) ||
             { cat "$copy.log" >&2; exit 1; }
         ls "$copy.package"/varnelo-*-win32.zip
+    else
+        (cd "$copy" && cmake --preset windows > "$copy.log" 2>&1 &&
+            cmake --build --preset windows --target msi >> "$copy.log" 2>&1 &&
+            mkdir -p "$copy.package" && mv build/windows/varnelo-*-win32.msi "$copy.package") ||
+            { cat "$copy.log" >&2; exit 1; }
+        ls "$copy.package"/varnelo-*-win32.msi
     fi
 }
 
@@ -58,8 +64,14 @@ unpack() {
         (cd "$2" && rpm -qp --xml "$1" > header.listing 2> /dev/null && mkdir payload.files &&
             rpm2cpio "$1" > payload.cpio && (cd payload.files && cpio -idm --quiet < ../payload.cpio) &&
             cpio -itv --quiet < payload.cpio > payload.listing)
-    else
+    elif [ "$kind" = zip ]; then
         (cd "$2" && unzip -q "$1" -d files && unzip -Zl "$1" > listing)
+    else
+        # Each table as msiinfo exports it, the summary information, and
+        # the files of the cabinet.
+        (cd "$2" && mkdir tables.files && for table in $(msiinfo tables "$1"); do
+            msiinfo export "$1" "$table" > "tables.files/$table"
+        done && msiinfo suminfo "$1" > summary.listing && msiextract -C payload.files "$1" > /dev/null)
     fi
 }
 
