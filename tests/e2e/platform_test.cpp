@@ -62,7 +62,10 @@ TEST(Interrupt, BeforeTheEndOnlyWholeBlocksReachTheFile) {
 // A terminal that goes away while the program waits ends the run as the
 // hang-up does, with no report, whether the signal or the failed read
 // reaches the program first; where the hang-up is ignored, the read fails.
+// A terminal that is not the run's controlling one sends no signal when
+// it goes away: the read alone shows that it has gone.
 struct HangUpCase : NamedCase {
+    Input kind;
     bool ignored;
     int status;
     std::string err;
@@ -73,8 +76,9 @@ class TerminalThatGoesAway : public ::testing::TestWithParam<HangUpCase> {};
 TEST_P(TerminalThatGoesAway, WhileWaiting) {
     const HangUpCase& c = GetParam();
     TempDir dir;
-    Invocation request = programRun(VARNELO_1, dir, Input::TERMINAL, "1 2 3\n");
-    request.hangUpAfter = SECOND_PROMPT + "\r\n";
+    const bool atTerminal = c.kind == Input::TERMINAL;
+    Invocation request = programRun(VARNELO_1, dir, c.kind, atTerminal ? "1 2 3\n" : "");
+    request.hangUpAfter = atTerminal ? SECOND_PROMPT + "\r\n" : FIRST_PROMPT;
     request.hangUpIgnored = c.ignored;
     Result result = run(request);
     EXPECT_EQ(result.status, c.status);
@@ -82,10 +86,15 @@ TEST_P(TerminalThatGoesAway, WhileWaiting) {
     EXPECT_EQ(dir.read("izlaz.dat"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TerminalThatGoesAway,
-                         ::testing::Values(HangUpCase{{"EndsTheRunAsTheHangUpDoes"}, false, 128 + SIGHUP, ""},
-                                           HangUpCase{{"WithTheHangUpIgnoredIsAReadError"}, true, 1, readReport(6500)}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TerminalThatGoesAway,
+    ::testing::Values(
+        HangUpCase{{"EndsTheRunAsTheHangUpDoes"}, Input::TERMINAL, false, 128 + SIGHUP, ""},
+        HangUpCase{{"WithTheHangUpIgnoredIsAReadError"}, Input::TERMINAL, true, 1, readReport(6500)},
+        HangUpCase{{"NotControllingEndsTheRunAsTheHangUpDoes"}, Input::DETACHED_TERMINAL, false, 128 + SIGHUP, ""},
+        HangUpCase{
+            {"NotControllingWithTheHangUpIgnoredIsAReadError"}, Input::DETACHED_TERMINAL, true, 1, readReport(6500)}),
+    caseName);
 
 // Standard input that cannot be read ends the first input statement with
 // 6500. A missing standard input counts as a device: with a terminal for

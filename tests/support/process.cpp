@@ -320,7 +320,7 @@ void feedInput(pid_t pid, const Invocation& request, int writeEnd) {
 // In the child of a redirected run: standard input as the request asks,
 // standard output and standard error the pipes.
 void redirectStreams(const Invocation& request, int inPipe[2], int outPipe[2], int errPipe[2],
-                     const std::string& inputFile, const std::string& outputFile) {
+                     const std::string& inputFile, const std::string& outputFile, const std::string& terminalName) {
     if (request.inputKind == Input::PIPE) {
         dup2(inPipe[0], 0);
         close(inPipe[0]);
@@ -331,6 +331,13 @@ void redirectStreams(const Invocation& request, int inPipe[2], int outPipe[2], i
         close(fd);
     } else if (request.inputKind == Input::UNREADABLE) {
         int fd = open("/dev/null", O_WRONLY);
+        dup2(fd, 0);
+        close(fd);
+    } else if (request.inputKind == Input::DETACHED_TERMINAL) {
+        // Not the run's controlling terminal, so its going away sends no
+        // signal: only what the program meets when it reads tells it.
+        int fd = open(terminalName.c_str(), O_RDWR | O_NOCTTY);
+        if (fd < 0) _exit(94);
         dup2(fd, 0);
         close(fd);
     } else {
@@ -374,13 +381,23 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
     }
     if (request.inputNonBlockingLate) fcntl(inPipe[0], F_SETFL, fcntl(inPipe[0], F_GETFL) | O_NONBLOCK);
     if (request.stdoutReaderGone) close(outPipe[0]);
+    // A terminal for standard input that the runner holds and that can go
+    // away (hangUpAfter) without a signal to the run; nothing is typed.
+    int terminalMaster = -1;
+    std::string terminalName;
+    if (request.inputKind == Input::DETACHED_TERMINAL) {
+        terminalMaster = posix_openpt(O_RDWR | O_NOCTTY);
+        if (terminalMaster < 0 || grantpt(terminalMaster) != 0 || unlockpt(terminalMaster) != 0) fail("posix_openpt");
+        terminalName = ptsname(terminalMaster);
+    }
     std::size_t filled = request.stdoutFullNonBlocking ? fillNonBlocking(outPipe[1]) : 0;
 
     pid_t pid = fork();
     if (pid < 0) fail("fork");
     if (pid == 0) {
         setpgid(0, 0);  // a group of its own, so that a run that hangs is ended whole
-        redirectStreams(request, inPipe, outPipe, errPipe, inputFile, outputFile);
+        if (terminalMaster >= 0) close(terminalMaster);
+        redirectStreams(request, inPipe, outPipe, errPipe, inputFile, outputFile, terminalName);
         execChild(request, command);
     }
     close(outPipe[1]);
@@ -409,8 +426,14 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
                   interrupted = true;
                   kill(pid, SIGINT);
               }
+              if (terminalMaster >= 0 && !request.hangUpAfter.empty() &&
+                  out.find(request.hangUpAfter) != std::string::npos) {
+                  close(terminalMaster);
+                  terminalMaster = -1;
+              }
               return holding;
           });
+    if (terminalMaster >= 0) close(terminalMaster);
     if (holding) close(outPipe[0]);
     result.status = statusOf(status);
     result.out.erase(0, std::min(filled, result.out.size()));
@@ -520,6 +543,7 @@ const char* inputName(Input kind) {
     case Input::UNREADABLE: return "Unreadable";
     case Input::CLOSED_AT_TERMINAL: return "ClosedAtTerminal";
     case Input::TERMINAL_FOR_INPUT: return "TerminalForInput";
+    case Input::DETACHED_TERMINAL: return "DetachedTerminal";
     }
     return "Unknown";
 }

@@ -16,6 +16,7 @@ enum class Input {
     UNREADABLE,          // standard input is open for writing only
     CLOSED_AT_TERMINAL,  // standard input is not open, standard output is a pseudo-terminal
     TERMINAL_FOR_INPUT,  // standard input is a pseudo-terminal, standard output a pipe
+    DETACHED_TERMINAL,   // standard input is a pseudo-terminal, not the run's controlling one; output a pipe
 };
 
 struct Invocation {
