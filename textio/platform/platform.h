@@ -62,7 +62,9 @@ bool isCharacterDevice(StdStream stream);
 // One raw read of standard input, no translation of any byte: the count
 // delivered (1 to `room`), 0 at the end of input (a closed pipe too), -1
 // when the read fails or there is no usable input. A stream that would
-// block is waited for. A character device delivers one typed line.
+// block is waited for. A character device delivers one typed line. A
+// console that has gone away ends the process as its closing does, with
+// no report; where that is ignored, the read fails.
 long readInput(char* buffer, std::size_t room);
 
 // When standard input is a terminal or console: throws away what has been
