@@ -15,6 +15,26 @@ mkdir -p "$work"
 SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 
+# The build each kind is made from, and its packages: the Linux build
+# packed by CPack, the Windows build packed by CPack (the ZIP) or by the
+# installer's own target.
+case "$kind" in
+deb) preset=default options=-DVARNELO_TESTS=OFF generator=DEB packages='*.deb' ;;
+rpm) preset=default options=-DVARNELO_TESTS=OFF generator=RPM packages='*.rpm' ;;
+zip) preset=windows options= generator=ZIP packages='varnelo-*-win32.zip' ;;
+msi) preset=windows options= generator= packages='varnelo-*-win32.msi' ;;
+*) echo "reproducible.sh: no packages of kind '$kind' (deb, rpm, zip or msi)" >&2; exit 2 ;;
+esac
+
+# Makes the packages of the build in the current directory into folder $1.
+make_packages() {
+    if [ -n "$generator" ]; then
+        (cd "build/$preset" && cpack -G "$generator" -B "$1")
+    else
+        cmake --build --preset "$preset" --target msi && mkdir -p "$1" && mv build/$preset/$packages "$1"
+    fi
+}
+
 build() {
     copy=$1
     mkdir -p "$copy"
@@ -23,31 +43,12 @@ build() {
     (cd "$source" && git ls-files -z --cached --others --exclude-standard |
         xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
         tar --null -T - -cf -) | tar -xf - -C "$copy"
-    if [ "$kind" = deb ]; then
-        (cd "$copy" && cmake --preset default -DVARNELO_TESTS=OFF > "$copy.log" 2>&1 &&
-            cmake --build --preset default >> "$copy.log" 2>&1 &&
-            cd build/default && cpack -G DEB -B "$copy.package" >> "$copy.log" 2>&1) ||
-            { cat "$copy.log" >&2; exit 1; }
-        ls "$copy.package"/*.deb
-    elif [ "$kind" = rpm ]; then
-        (cd "$copy" && cmake --preset default -DVARNELO_TESTS=OFF > "$copy.log" 2>&1 &&
-            cmake --build --preset default >> "$copy.log" 2>&1 &&
-            cd build/default && cpack -G RPM -B "$copy.package" >> "$copy.log" 2>&1) ||
-            { cat "$copy.log" >&2; exit 1; }
-        ls "$copy.package"/*.rpm
-    elif [ "$kind" = zip ]; then
-        (cd "$copy" && cmake --preset windows > "$copy.log" 2>&1 &&
-            cmake --build --preset windows >> "$copy.log" 2>&1 &&
-            cd build/windows && cpack -G ZIP -B "$copy.package" >> "$copy.log" 2>&1) ||
-            { cat "$copy.log" >&2; exit 1; }
-        ls "$copy.package"/varnelo-*-win32.zip
-    else
-        (cd "$copy" && cmake --preset windows > "$copy.log" 2>&1 &&
-            cmake --build --preset windows --target msi >> "$copy.log" 2>&1 &&
-            mkdir -p "$copy.package" && mv build/windows/varnelo-*-win32.msi "$copy.package") ||
-            { cat "$copy.log" >&2; exit 1; }
-        ls "$copy.package"/varnelo-*-win32.msi
-    fi
+    # $options unquoted: none or one word.
+    (cd "$copy" && cmake --preset "$preset" $options > "$copy.log" 2>&1 &&
+        cmake --build --preset "$preset" >> "$copy.log" 2>&1 &&
+        make_packages "$copy.package" >> "$copy.log" 2>&1) ||
+        { cat "$copy.log" >&2; exit 1; }
+    ls "$copy.package"/$packages
 }
 
 # Unpacks one package into a directory: each member of a Debian package's
