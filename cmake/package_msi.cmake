@@ -29,15 +29,11 @@ foreach(tool WIXL:wixl MSIBUILD:msitools MSIINFO:msitools PERL:perl)
   endif()
 endforeach()
 
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(epoch $ENV{SOURCE_DATE_EPOCH})
-else()
-  execute_process(COMMAND git -C ${SOURCE_DIR} log -1 --format=%ct
-                  OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE git_result ERROR_QUIET)
-  if(NOT git_result EQUAL 0 OR epoch STREQUAL "")
-    message(FATAL_ERROR "SOURCE_DATE_EPOCH is not set and ${SOURCE_DIR} is not a git clone: "
-                        "the MSI takes its package code and its times from one of them")
-  endif()
+include(${CMAKE_CURRENT_LIST_DIR}/commit_time.cmake)
+varnelo_commit_time(${SOURCE_DIR} epoch)
+if(epoch STREQUAL "")
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH is not set and ${SOURCE_DIR} is not a git clone: "
+                      "the MSI takes its package code and its times from one of them")
 endif()
 
 # The product across all its versions: never to change.

@@ -6,16 +6,13 @@
 # to no other install; the library is moved to where the package's system
 # keeps libraries.
 cmake_policy(VERSION 3.25)
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  execute_process(COMMAND git -C ${CPACK_VARNELO_SOURCE_DIR} log -1 --format=%ct
-                  OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE git_result ERROR_QUIET)
-  if(git_result EQUAL 0 AND NOT commit_time STREQUAL "")
-    set(ENV{SOURCE_DATE_EPOCH} ${commit_time})
-  else()
-    message(WARNING "SOURCE_DATE_EPOCH is not set and ${CPACK_VARNELO_SOURCE_DIR} is not a git clone: "
-                    "the package members keep the times of the files")
-  endif()
+include(${CMAKE_CURRENT_LIST_DIR}/commit_time.cmake)
+varnelo_commit_time(${CPACK_VARNELO_SOURCE_DIR} commit_time)
+if(commit_time STREQUAL "")
+  message(WARNING "SOURCE_DATE_EPOCH is not set and ${CPACK_VARNELO_SOURCE_DIR} is not a git clone: "
+                  "the package members keep the times of the files")
+else()
+  set(ENV{SOURCE_DATE_EPOCH} ${commit_time})
 endif()
 
 set(staged ${CPACK_TEMPORARY_DIRECTORY})
