@@ -89,10 +89,24 @@ TEST(FEditing, InfinitiesAndNans) {
     EXPECT_EQ(dir.read("out.txt"), "1#INF.1#I1#INF...\r\n1#QNAN. 1#SNAN. 1#IND.\r\n");
 }
 
+// Whether the sweep takes the rounding boundary at (tenth + 0.5) / 10.
+// Where runs are cheap it takes every one up to 10000; where they are
+// slow, every one below 1100 (each carry into a new digit: 9.95, 99.95,
+// 999.95; each power of two up to 1024, where the spacing of the floats
+// changes), those near 2048, 4096 and 8192, those from 9980 up (F6.1
+// running out of room at 9999.95), and one in 13 of the rest.
+bool sweepTakes(int tenth) {
+    if (!runsAreSlow() || tenth < 11000 || tenth >= 99800 || tenth % 13 == 0) return true;
+    for (int powerOfTwo : {20480, 40960, 81920})
+        if (tenth > powerOfTwo - 30 && tenth < powerOfTwo + 30) return true;
+    return false;
+}
+
 TEST(FEditing, AgreesWithExactDecimalsOnManyValues) {
     std::vector<std::uint32_t> values;
     // Next to every one-decimal rounding boundary up to 10000, both signs.
     for (int tenth = 0; tenth <= 100000; ++tenth) {
+        if (!sweepTakes(tenth)) continue;
         float boundary = static_cast<float>((tenth + 0.5) / 10.0);
         std::uint32_t bits = std::bit_cast<std::uint32_t>(boundary);
         for (std::uint32_t b : {bits - 1, bits, bits + 1}) {
@@ -102,7 +116,8 @@ TEST(FEditing, AgreesWithExactDecimalsOnManyValues) {
     }
     // Random bit patterns over the whole finite range.
     std::mt19937 random(2026);
-    while (values.size() < 800000) {
+    const std::size_t total = runsAreSlow() ? values.size() + 20000 : 800000;
+    while (values.size() < total) {
         std::uint32_t bits = static_cast<std::uint32_t>(random());
         if ((bits & 0x7f800000) != 0x7f800000) values.push_back(bits);
     }

@@ -76,9 +76,9 @@ try() {
         echo "not found   $name"
     elif ! cmake --build "$build" >"$log/fault-build" 2>&1; then
         echo "no build    $name"
-    # The suite takes seconds; a fault that leaves a program waiting at a
-    # terminal for input that never comes is caught by the time limit.
-    elif (cd "$build" && timeout 120 ctest -j"$jobs" --stop-on-failure >"$log/fault-test" 2>&1); then
+    # A fault that leaves a program waiting for input that never comes is
+    # caught by the bound on every run, however long the suite takes here.
+    elif (cd "$build" && ctest -j"$jobs" --stop-on-failure >"$log/fault-test" 2>&1 </dev/null); then
         echo "SURVIVED    $name"
         survivors+=("$name")
     else

@@ -14,7 +14,10 @@ for target in read format varnelo_1 varnelo_2; do
     mkdir -p "$work/$target"
     cp tests/fuzz/corpus/$target/* "$work/$target/"
     echo "fuzz_$target: $seconds s"
-    if ! (cd "$work" && "$OLDPWD/build/fuzz/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
+    # -timeout catches an input that hangs, not a slow one: it is far above
+    # what the largest input (a record of 16 MiB, built in full) takes on
+    # two busy cores under the sanitizers.
+    if ! (cd "$work" && "$OLDPWD/build/fuzz/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=60 \
             -rss_limit_mb=2048 -print_final_stats=1 "$target" > "$target.log" 2>&1); then
         grep -m1 "^finding:" "$work/$target.log" || true
         tail -n 60 "$work/$target.log"

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "sim/sim.h"
 #include "support/cases.h"
@@ -172,6 +173,39 @@ void check(const Scenario& s, const sim::Outcome& base, const sim::Fault& f, con
     EXPECT_TRUE(file == fileBefore(s) || (prefix && (wholeRecords || wholeBlocks))) << file.size() << " bytes";
 }
 
+// Which k-th calls of a kind fail in turn: every one where runs are
+// cheap. Where they are slow (the sanitizers, an emulator), the first
+// eight, then one in five, and then, once a k is past the last call, the
+// ones skipped before it: so the first and the last calls of each kind
+// are always among them, and every block and line boundary near them.
+class CallsInTurn {
+public:
+    CallsInTurn() : stride_(runsAreSlow() ? 5 : 1) {}
+    int next() {
+        if (!skipped_.empty()) {
+            int k = skipped_.back();
+            skipped_.pop_back();
+            return k;
+        }
+        last_ = last_ < 8 ? last_ + 1 : last_ + stride_;
+        return last_;
+    }
+    // The k-th call was not reached, nor is any after it: goes back to
+    // those skipped before it; true when none is left to try.
+    bool pastTheEnd(int k) {
+        if (k != last_) {
+            skipped_.clear();
+            return true;
+        }
+        for (int skipped = k - 1; skipped > k - stride_ && skipped > 8; --skipped) skipped_.push_back(skipped);
+        return skipped_.empty();
+    }
+
+private:
+    int stride_, last_ = 0;
+    std::vector<int> skipped_;
+};
+
 void runEveryFault(const Scenario& s) {
     const sim::World world = worldOf(s);
     const sim::Outcome base = sim::run(world);
@@ -180,15 +214,20 @@ void runEveryFault(const Scenario& s) {
     int runs = 0;
     for (sim::Call call : sim::FAILING_CALLS)
         for (sim::Reason reason : sim::reasonsFor(call))
-            for (bool persistent : {false, true})
-                for (int k = 1;; ++k) {
+            for (bool persistent : {false, true}) {
+                CallsInTurn calls;
+                for (int k = calls.next();; k = calls.next()) {
                     sim::Fault fault{call, k, reason, persistent};
                     sim::Outcome got = sim::run(world, fault);
-                    if (!got.faultReached) break;
+                    if (!got.faultReached) {
+                        if (calls.pastTheEnd(k)) break;
+                        continue;
+                    }
                     ++runs;
                     check(s, base, fault, got);
                     if (::testing::Test::HasFailure()) return;  // the first failure tells enough
                 }
+            }
     ::testing::Test::RecordProperty("runs", runs);
 }
 

@@ -122,22 +122,77 @@ std::vector<std::string> commandFor(const Invocation& request, const std::string
     _exit(98);
 }
 
-// How long a run may take before it counts as hung.
+// How long a run may go without progress before it counts as hung.
 std::chrono::seconds runBound(const Invocation& request) {
     if (request.boundSeconds > 0) return std::chrono::seconds(request.boundSeconds);
     return std::chrono::seconds(underRunner(request) ? RUNNER_RUN_SECONDS : RUN_SECONDS);
 }
 
-// Ends a run that has not ended in time, with whatever it started, and
-// says what it had shown and reported.
+// Whether a run is still getting anywhere. A slow machine makes a run
+// slow, never still: what it shows, reports, reads and writes keeps
+// moving. So the bound counts from the last of those, and a run is hung
+// only once all of them have stood still for the whole bound. What the
+// run reads and writes is its I/O count (/proc/PID/io: a long script
+// taken in, a data file written), looked at a few times a second.
+class Progress {
+public:
+    Progress(pid_t pid, const Invocation& request)
+        : io_("/proc/" + std::to_string(pid) + "/io"),
+          bound_(runBound(request)),
+          last_(Clock::now()),
+          lastLook_(last_),
+          count_(ioCount()) {}
+
+    // New bytes on standard output or standard error.
+    void seen() { last_ = Clock::now(); }
+
+    // Whether nothing has moved for the whole bound.
+    bool stalled() {
+        const Clock::time_point now = Clock::now();
+        if (now - lastLook_ >= std::chrono::milliseconds(250)) {
+            lastLook_ = now;
+            const unsigned long long count = ioCount();
+            if (count != count_) last_ = now;
+            count_ = count;
+        }
+        return now - last_ > bound_;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // Bytes read and written so far by the run's process, or the last
+    // count once it can no longer be read (the run has ended).
+    unsigned long long ioCount() const {
+        std::ifstream in(io_);
+        std::string field;
+        unsigned long long value = 0, total = 0;
+        bool found = false;
+        while (in >> field >> value) {
+            if (field == "rchar:" || field == "wchar:") {
+                total += value;
+                found = true;
+            }
+        }
+        return found ? total : count_;
+    }
+
+    std::string io_;
+    std::chrono::seconds bound_;
+    Clock::time_point last_, lastLook_;
+    unsigned long long count_ = 0;
+};
+
+// Ends a run that has stopped making progress, with whatever it started,
+// and says what it had shown and reported.
 [[noreturn]] void giveUp(pid_t pid, const Invocation& request, const Result& result) {
     kill(-pid, SIGKILL);
     kill(pid, SIGKILL);
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    throw std::runtime_error(request.program + " had not ended after " + std::to_string(runBound(request).count()) +
-                             " s; it showed \"" + visible(result.out) + "\" and reported \"" + visible(result.err) +
-                             "\"");
+    throw std::runtime_error(request.program + " had made no progress for " +
+                             std::to_string(runBound(request).count()) + " s; it showed \"" + visible(result.out) +
+                             "\" and reported \"" + visible(result.err) + "\"");
 }
 
 // Reads both descriptors until they end (a terminal master ends with EIO)
@@ -145,16 +200,17 @@ std::chrono::seconds runBound(const Invocation& request) {
 // processes that a runner leaves behind may hold the pipes open.
 // `watch` sees standard output after every wake-up (each read, and at
 // least every 50 ms) and returns true once standard output is no longer
-// to be read; the caller then owns that descriptor. A run that outlasts its bound is killed.
+// to be read; the caller then owns that descriptor. A run that makes no
+// progress for its bound is killed.
 template <typename Watch>
 void drain(pid_t pid, int& status, int outFd, int errFd, const Invocation& request, Result& result, Watch watch) {
     struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open = (outFd >= 0) + (errFd >= 0);
     bool exited = false;
-    const auto deadline = std::chrono::steady_clock::now() + runBound(request);
+    Progress progress(pid, request);
     while (open > 0) {
-        if (std::chrono::steady_clock::now() > deadline) giveUp(pid, request, result);
+        if (progress.stalled()) giveUp(pid, request, result);
         int ready = poll(fds, 2, 50);
         if (ready < 0) {
             if (errno == EINTR) continue;
@@ -170,6 +226,7 @@ void drain(pid_t pid, int& status, int outFd, int errFd, const Invocation& reque
             ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                progress.seen();
             } else if (n == 0 || errno != EINTR) {
                 close(fds[i].fd);
                 fds[i].fd = -1;
@@ -184,7 +241,7 @@ void drain(pid_t pid, int& status, int outFd, int errFd, const Invocation& reque
     for (struct pollfd& fd : fds)
         if (fd.fd >= 0) close(fd.fd);
     while (!exited) {
-        if (std::chrono::steady_clock::now() > deadline) giveUp(pid, request, result);
+        if (progress.stalled()) giveUp(pid, request, result);
         pid_t ended = waitpid(pid, &status, WNOHANG);
         if (ended < 0 && errno != EINTR) fail("waitpid");
         exited = ended == pid;
@@ -403,20 +460,25 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
     close(outPipe[1]);
     close(errPipe[1]);
     const bool held = !request.holdOutputAfter.empty();
+    const bool inputLater = held || !request.inputAfter.empty();
     if (request.inputKind == Input::PIPE) {
         close(inPipe[0]);
         signal(SIGPIPE, SIG_IGN);
         if (request.inputNonBlockingLate) usleep(300000);  // the program meets an empty pipe first
-        if (!held) feedInput(pid, request, inPipe[1]);
+        if (!inputLater) feedInput(pid, request, inPipe[1]);
     }
     if (filled > 0) usleep(300000);  // the program meets the full pipe before anything is read
-    bool interrupted = false, holding = false;
+    bool interrupted = false, holding = false, fedLater = false;
     int status = 0;
     drain(pid, status, request.stdoutReaderGone ? -1 : outPipe[0], errPipe[0], request, result,
           [&](const std::string& out) {
               if (held && !holding && out.find(request.holdOutputAfter) != std::string::npos) {
                   holding = true;
                   fillFromOutside(outPipe[0]);
+                  feedInput(pid, request, inPipe[1]);
+              }
+              if (!request.inputAfter.empty() && !fedLater && out.find(request.inputAfter) != std::string::npos) {
+                  fedLater = true;
                   feedInput(pid, request, inPipe[1]);
               }
               bool due = (!request.interruptAfter.empty() && out.find(request.interruptAfter) != std::string::npos) ||
@@ -437,7 +499,7 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
     if (holding) close(outPipe[0]);
     result.status = statusOf(status);
     result.out.erase(0, std::min(filled, result.out.size()));
-    if (request.holdInput || (held && !holding)) close(inPipe[1]);
+    if (request.holdInput || (held && !holding) || (!request.inputAfter.empty() && !fedLater)) close(inPipe[1]);
     if (!inputFile.empty()) std::filesystem::remove(inputFile);
     if (!outputFile.empty()) std::filesystem::remove(outputFile);
     return result;
@@ -475,6 +537,23 @@ void requirePrivateTmpfs() {
 }
 
 }  // namespace
+
+bool runsAreSlow() {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool sanitized = true;
+#elif defined(__has_feature)
+    constexpr bool sanitized = __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer);
+#else
+    constexpr bool sanitized = false;
+#endif
+#if defined(TESTS_UNDER_EMULATOR)
+    constexpr bool emulated = true;
+#else
+    constexpr bool emulated = false;
+#endif
+    const char* runner = std::getenv("VARNELO_RUNNER");
+    return sanitized || emulated || (runner && *runner);
+}
 
 Result run(const Invocation& request) {
     // An unprivileged user may not reach the build directory: it runs a

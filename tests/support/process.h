@@ -63,6 +63,9 @@ struct Invocation {
     // side and no longer read, so that the run is held at its next console
     // write, with everything before that done.
     std::string holdOutputAfter;
+    // When not empty: a pipe's `input` is written only once standard
+    // output has shown this text.
+    std::string inputAfter;
     // When not empty: once the run's directory holds this file with at
     // least `interruptAtFileSize` bytes, the run is interrupted (SIGINT).
     std::string interruptAtFile;
@@ -71,7 +74,8 @@ struct Invocation {
     // the terminal is read into Result::leftOnTerminal, as the shell that
     // started the program would read it.
     bool takeWhatIsLeft = false;
-    // When above 0: the run's bound in seconds, in place of the usual one.
+    // When above 0: the run's bound in seconds (how long it may go
+    // without progress), in place of the usual one.
     int boundSeconds = 0;
 };
 
@@ -82,13 +86,21 @@ struct Result {
     std::string leftOnTerminal;  // with takeWhatIsLeft: the typed lines no one read
 };
 
-// Every run is bounded: one that has not ended within RUN_SECONDS (under a
-// runner, RUNNER_RUN_SECONDS; or its own boundSeconds) is killed, and
-// run() throws with what it showed and reported until then.
+// Every run is bounded: one that has made no progress (shown, reported,
+// read or written nothing) for RUN_SECONDS (under a runner,
+// RUNNER_RUN_SECONDS; or its own boundSeconds) is killed, and run() throws
+// with what it showed and reported until then. A run that keeps making
+// progress is never cut short, however slow the machine.
 constexpr int RUN_SECONDS = 30;
 constexpr int RUNNER_RUN_SECONDS = 120;
 
 Result run(const Invocation& request);
+
+// Whether every run is slow here: the programs are built with the
+// sanitizers, or run under wine or an emulator (the end-to-end runs, or a
+// test built for another processor). A heavy sweep then takes a sample
+// that still holds each of its edge cases.
+bool runsAreSlow();
 
 // A fresh directory, removed when the object goes.
 class TempDir {

@@ -1,6 +1,7 @@
 // The process runner's bound: a dialogue that breaks (the program waits
 // for a line that is never typed) ends the test within seconds, with what
-// the program had shown, instead of at the test runner's timeout.
+// the program had shown, instead of at the test runner's timeout; a run
+// that is slow but still getting somewhere runs on past the bound.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -33,9 +34,31 @@ TEST(RunBound, HungDialogueFailsAndShowsWhatItSaw) {
             ADD_FAILURE() << "a run that waits forever ended";
         } catch (const std::runtime_error& e) {
             std::string said = e.what();
-            EXPECT_NE(said.find("had not ended after 3 s"), std::string::npos) << said;
+            EXPECT_NE(said.find("had made no progress for 3 s"), std::string::npos) << said;
             EXPECT_NE(said.find("showed \"ask\\r\\nagain\\r\\n\""), std::string::npos) << said;
         }
+    }
+}
+
+// Each program takes about 4 s in all and never stands still for more
+// than a fraction of a second: one shows a line now and then, the other
+// shows nothing and only reads and writes a file.
+TEST(RunBound, RunThatKeepsMakingProgressRunsPastTheBound) {
+    const char* programs[] = {
+        "#!/bin/sh\nfor i in 1 2 3 4 5 6 7 8; do sleep 0.5; printf 'x'; done\n",
+        "#!/bin/sh\nhead -c 65536 /dev/zero > data\n"
+        "for i in 1 2 3 4 5 6 7 8; do sleep 0.5; cat data > copy; done\n",
+    };
+    for (const char* program : programs) {
+        TempDir dir;
+        dir.write("slow", program);
+        chmod(dir.file("slow").c_str(), 0755);
+        Invocation request;
+        request.program = dir.file("slow");
+        request.directory = dir.path();
+        request.boundSeconds = 3;
+        Result r = run(request);
+        EXPECT_EQ(r.status, 0) << program;
     }
 }
 
