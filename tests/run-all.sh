@@ -37,6 +37,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+# As many tests at a time as the machine has cores (nproc: those this
+# script may use), for every ctest run below; the presets fix no number.
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+
 cmake --workflow --preset windows
 for processor in "${processors[@]}"; do
     cmake --preset "$processor"
