@@ -110,7 +110,10 @@ presets_of() {
 }
 targets=$( {
     if [ -n "$build_dir" ] && [ -d "$build_dir" ]; then
-        cmake --build "$build_dir" --target help 2> /dev/null | sed -n 's/^\([^ :]*\): .*/\1/p'
+        # Ninja lists "NAME: RULE", a Makefile "... NAME", and not help itself.
+        cmake --build "$build_dir" --target help 2> /dev/null |
+            sed -n 's/^\([^ :]*\): .*/\1/p; s/^\.\.\. \([^ ]*\).*/\1/p'
+        echo help
     fi
     git ls-files -z --cached --others --exclude-standard -- '*CMakeLists.txt' '*.cmake' 2> /dev/null |
         xargs -0 -r sed -n 's/^ *\(add_executable\|add_custom_target\|add_library\|textio_test\)( *\([A-Za-z0-9_.+-]*\).*/\2/p'

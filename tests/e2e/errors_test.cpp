@@ -124,6 +124,57 @@ INSTANTIATE_TEST_SUITE_P(
             {"OverflowBeforeAUnitIsOpened"}, "overflow\nopen 11 * x.dat\n", "", 6104, "", "", "", "x.dat"}),
     caseName);
 
+// An open statement between the calls of another statement ends its own
+// heading; an error of the statement around it is still reported under
+// that statement's heading, whichever call raises it. A statement that
+// cannot begin ends the run there, before the open makes its file.
+struct OpenWithinCase : NamedCase {
+    std::string script;
+    std::string input;
+    std::string err;
+    bool fileMade;         // whether a.dat, the open's file, is there (and empty)
+    std::string got = "";  // the values read
+};
+
+class OpenWithinAStatement : public ::testing::TestWithParam<OpenWithinCase> {};
+
+TEST_P(OpenWithinAStatement, ReportsTheStatementAroundIt) {
+    const OpenWithinCase& c = GetParam();
+    TempDir dir;
+    Invocation request = driverRun(dir, c.script);
+    request.input = c.input;
+    Result r = run(request);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(visible(r.err), visible(c.err));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(dir.exists("a.dat"), c.fileMade);
+    if (c.fileMade) {
+        EXPECT_EQ(dir.read("a.dat"), "");
+    }
+    EXPECT_EQ(dir.exists("got.txt") ? dir.read("got.txt") : "", c.got);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenWithinAStatement,
+    ::testing::Values(
+        // The console input unit takes no output statement.
+        OpenWithinCase{{"OutputToTheInputUnit"}, "write -33000\nopen 10 * a.dat\nend\n", "", fReport(6314), false},
+        OpenWithinCase{{"ValueRead"}, "read -33000\nopen 10 * a.dat\ngetint\nendread\n", "x", readReport(6101), true},
+        // A full block without a line end: the end of the statement looks
+        // for the line end past it and finds the end of input.
+        OpenWithinCase{{"EndOfRead"},
+                       "read -33000\ngetint\nopen 10 * a.dat\nendread\n",
+                       "5 " + std::string(130, 'x'),
+                       readReport(6501),
+                       true,
+                       "i 5\n"},
+        OpenWithinCase{{"EndOfWrite"},
+                       "format -34000 (Q)\nchar x\nopen 10 * a.dat\nend\n",
+                       "",
+                       fReport(6989, "WRITE", "CON"),
+                       true}),
+    caseName);
+
 // Where the processor traps, the first condition raised ends the run at
 // once, whatever is raised after it; a build that cannot trap
 // (VARNELO_TRAPS=0) finds both in the status flags and reports by their

@@ -133,6 +133,25 @@ TEST(FileOutput, RecordsStraddleBlocksUnchanged) {
     EXPECT_EQ(dir.read("out.txt"), expected);
 }
 
+// A record of 16 MiB can be held, however it is built: here "b" and a
+// group of 8388608 passes, each "a" and a blank, whose last blank is
+// dropped. Only the characters of the record count against the bound.
+TEST(FileOutput, LongestRecordOfARepeatedGroup) {
+    TempDir dir;
+    Result r = run(driverRun(dir, "open 10 * a.dat\nformat 10 (A,8388608('a',1X))\nchar b\nend\n"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string expected = "b";
+    expected.reserve(16777218);
+    for (int pass = 0; pass < 8388608; ++pass) expected += "a ";
+    expected.back() = '\r';
+    expected += '\n';
+    std::string written = dir.read("a.dat");
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected) << visible(written.substr(0, 40)) << " ... "
+                                     << visible(written.substr(written.size() - 40));
+}
+
 TEST(OutputStatement, InvalidUnitIsReportedWithoutHeading) {
     TempDir dir;
     for (const char* unit : {"32768", "-32768", "-33000", "40000"}) {

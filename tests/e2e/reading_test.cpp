@@ -193,6 +193,54 @@ TEST(ReadingStatements, ValueOrEndWithoutAStatementIsAnError) {
     }
 }
 
+// A read interrupted by a signal whose handler returns is made again, from
+// a blocking and from a non-blocking pipe. The alarm comes while the read
+// waits, and the value is written only once its handler has run; an alarm
+// that came before the read began would leave nothing to retry, and the
+// value is read all the same.
+TEST(ReadingStatements, ReadInterruptedByASignalIsMadeAgain) {
+    for (bool nonBlocking : {false, true}) {
+        TempDir dir;
+        Invocation request = driverRun(dir, "alarm 1\n" + scriptFor("i"));
+        request.input = "5\n";
+        request.inputAfter = "alarm";
+        request.inputNonBlockingLate = nonBlocking;
+        const char* pipe = nonBlocking ? "non-blocking pipe" : "blocking pipe";
+        Result result = run(request);
+        EXPECT_EQ(result.status, 0) << pipe;
+        EXPECT_EQ(visible(result.err), "") << pipe;
+        EXPECT_EQ(result.out, "alarm") << pipe;
+        EXPECT_EQ(dir.read("got.txt"), i(5)) << pipe;
+    }
+}
+
+// On the shared console a read start ends the shown line only when one is
+// open, and takes a newly typed line: what a statement left unread of the
+// line before is not taken, even when that statement was not ended.
+TEST(ReadingStatements, ReadStartAtTheSharedConsole) {
+    const struct {
+        const char* script;
+        const char* typed;
+        std::string logged;
+        const char* shown;
+    } cases[] = {
+        {"read -33000\ngetint\nendread\n", "5\n", i(5), ""},
+        {"read -33000\ngetint\nwrite -34000\nchar p\nend\nread -33000\ngetint\nendread\n", "1 2\n3\n", i(1) + i(3),
+         "p\r\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        Invocation request = driverRun(dir, c.script);
+        request.inputKind = Input::TERMINAL;
+        request.input = c.typed;
+        Result result = run(request);
+        EXPECT_EQ(result.status, 0) << c.script;
+        EXPECT_EQ(visible(result.err), "") << c.script;
+        EXPECT_EQ(visible(result.out), visible(c.shown)) << c.script;
+        EXPECT_EQ(dir.read("got.txt"), c.logged) << c.script;
+    }
+}
+
 // At a terminal a read gives one typed line, and the shared console ends
 // the prompt's line when the input statement starts.
 struct TerminalCase : NamedCase {
@@ -233,6 +281,15 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalCase{{"SlashEndsWithoutMoreLines"}, "rrr", "1/\n", r(1) + NUL_R + NUL_R, 0, "\r\ndone\r\n"},
         TerminalCase{{"BadValueAfterTheLineEnded"}, "i", "abc\n", "", 6101, "\r\n"},
         TerminalCase{{"EndOfInputAtTheFirstRead"}, "i", "\x04", "", 6501, "\r\n\r\n"},
+        // A line typed after Ctrl+D is input still there to read: the
+        // terminal has not gone away, and the end is reported.
+        TerminalCase{{"EndOfInputWithALineTypedAfterIt"},
+                     "i",
+                     "\x04"
+                     "5\n",
+                     "",
+                     6501,
+                     "\r\n\r\n"},
         TerminalCase{{"LongestLine"}, "i", LINE_130 + "1\n", i(1), 0, "\r\ndone\r\n"},
         TerminalCase{{"LineTooLong"}, "i", LINE_130 + "12\n", "", 6407, "\r\n\r\n"},
         // Only a read that fills the whole buffer without a line end is too long.

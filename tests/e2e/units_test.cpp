@@ -121,6 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
             "open 10 * out.txt\n",
             fReport(6414, "OPEN", "out.txt"),
             [](const TempDir& dir, Invocation&) { std::filesystem::create_directory(dir.file("out.txt")); }},
+        // The report names the file as the unit would have taken it.
+        OpenFailureCase{{"ReportNamesTheFileWithoutItsBlanks"},
+                        "open 10 *   d  \n",
+                        fReport(6414, "OPEN", "d"),
+                        [](const TempDir& dir, Invocation&) { std::filesystem::create_directory(dir.file("d")); }},
         OpenFailureCase{{"DeletedCurrentDirectory"},
                         "open 10 * out.txt\n",
                         fReport(6416, "OPEN", "out.txt"),
@@ -235,5 +240,19 @@ INSTANTIATE_TEST_SUITE_P(
                          recordsOf3(74).substr(0, 1024),
                          [](const TempDir&, Invocation& request) { request.fileSizeLimit = 1024; }}),
     caseName);
+
+// The end of the run closes the units in the order they were connected. A
+// close that fails ends the run there: a unit connected after it is never
+// closed, and what waited in its block never reaches its file.
+TEST(CloseAtTheEnd, UnitsCloseInTheOrderTheyWereConnected) {
+    TempDir dir;
+    Result r =
+        run(driverRun(dir, "open 10 * /dev/full\nopen 11 * b.dat\nwrite 10\nchar x\nend\nwrite 11\nchar y\nend\n"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(visible(r.err), visible(fReport(6422, "CLOSE", "/dev/full")));
+    ASSERT_TRUE(dir.exists("b.dat"));
+    EXPECT_EQ(visible(dir.read("b.dat")), "");
+}
 
 }  // namespace

@@ -4,6 +4,7 @@
 // each transfer returns.
 #include <bit>
 #include <cfenv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +120,23 @@ void limitFilesLine(const Line&) {
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+// The alarm signal is caught SECONDS from now by a handler that shows
+// "alarm" on standard output and returns. It is installed without
+// SA_RESTART, so that a read it interrupts fails with EINTR.
+void onAlarm(int) {
+    ssize_t shown = write(STDOUT_FILENO, "alarm", 5);
+    (void)shown;
+}
+
+void alarmLine(const Line& line) {
+    struct sigaction action = {};
+    action.sa_handler = onAlarm;
+    action.sa_flags = 0;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+    alarm(static_cast<unsigned>(number(line.rest)));
+}
+
 struct Verb {
     const char* name;
     void (*perform)(const Line&);
@@ -159,6 +177,7 @@ const Verb VERBS[] = {
     {"invalid", invalidLine},
     {"limitfiles", limitFilesLine},
     {"wait", [](const Line&) { pause(); }},  // stays in the statement, for tests that interrupt the run
+    {"alarm", alarmLine},
 };
 
 void perform(const std::string& text) {
