@@ -1,9 +1,10 @@
 // Connecting units to files: creation, the cut of an existing file by the
-// first output statement, the name rules and every way opening and
-// writing a file can fail.
+// first output statement, the name rules, every way opening and writing a
+// file can fail, a unit connected anew and a file that a unit holds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "support/messages.h"
 #include "support/programs.h"
@@ -254,5 +255,132 @@ TEST(CloseAtTheEnd, UnitsCloseInTheOrderTheyWereConnected) {
     ASSERT_TRUE(dir.exists("b.dat"));
     EXPECT_EQ(visible(dir.read("b.dat")), "");
 }
+
+// Every file of the run's directory with its bytes; a file with two names
+// shows under each.
+std::map<std::string, std::string> filesIn(const TempDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        std::string name = entry.path().filename().string();
+        files[name] = dir.read(name);
+    }
+    return files;
+}
+
+// Opening a unit that is connected closes it first, as the end of the run
+// would: what it wrote reaches its file as whole records, and a failure
+// there is that file's CLOSE. The unit is then connected anew, in the
+// place it had in the table, and its file is like any other opened: an
+// existing one is kept until the unit's first output statement.
+struct ReopenCase : NamedCase {
+    std::string script;
+    int status;
+    std::string report;
+    std::map<std::string, std::string> files;  // the whole directory after the run
+};
+
+class Reopen : public ::testing::TestWithParam<ReopenCase> {};
+
+TEST_P(Reopen, ClosesTheUnitFirst) {
+    const ReopenCase& c = GetParam();
+    TempDir dir;
+    Result r = run(driverRun(dir, c.script));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(visible(r.err), visible(c.report));
+    EXPECT_EQ(filesIn(dir), c.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Reopen,
+    ::testing::Values(
+        // A whole block of a.txt is written by the statements, the rest by
+        // the reopen; unit 11 stays connected to a file of its own.
+        ReopenCase{{"ToAnotherFile"},
+                   "open 10 * a.txt\nopen 11 * c.txt\n" + hundredRecords() +
+                       "open 10 * b.txt\nwrite 10\nint 4\nend\nwrite 11\nint 5\nend\n",
+                   0,
+                   "",
+                   {{"a.txt", recordsOf3(100)}, {"b.txt", listIntegerRecord(4)}, {"c.txt", listIntegerRecord(5)}}},
+        ReopenCase{{"ToTheSameFileKeepsItsRecords"},
+                   "open 10 * a.txt\nwrite 10\nint 3\nend\nopen 10 * ./a.txt\n",
+                   0,
+                   "",
+                   {{"a.txt", RECORD_3}}},
+        ReopenCase{{"ToTheSameFileIsCutByItsNextRecord"},
+                   "open 10 * a.txt\nwrite 10\nint 3\nend\nwrite 10\nint 3\nend\nopen 10 * a.txt\nwrite "
+                   "10\nint 4\nend\n",
+                   0,
+                   "",
+                   {{"a.txt", listIntegerRecord(4)}}},
+        // Unit 10's own file is closed first; the file unit 11 holds is not
+        // to be had.
+        ReopenCase{{"ToTheFileOfAnotherUnit"},
+                   "open 10 * a.txt\nwrite 10\nint 3\nend\nopen 11 * b.txt\nwrite 11\nint 4\nend\nopen 10 * "
+                   "b.txt\nwrite -34000\nchar never\nend\n",
+                   1,
+                   fReport(6414, "OPEN", "b.txt"),
+                   {{"a.txt", RECORD_3}, {"b.txt", listIntegerRecord(4)}}},
+        // Nothing is opened after the failed close.
+        ReopenCase{{"WhoseCloseFails"},
+                   "open 10 * /dev/full\nwrite 10\nchar x\nend\nopen 10 * b.txt\nwrite -34000\nchar never\nend\n",
+                   1,
+                   fReport(6422, "CLOSE", "/dev/full"),
+                   {}},
+        // Unit 10 takes its entry again, before unit 11's: b.txt is closed,
+        // and written, before /dev/full fails.
+        ReopenCase{{"KeepsItsPlaceInTheClosingOrder"},
+                   "open 10 * a.txt\nopen 11 * /dev/full\nwrite 11\nchar x\nend\nopen 10 * b.txt\nwrite "
+                   "10\nint 3\nend\n",
+                   1,
+                   fReport(6422, "CLOSE", "/dev/full"),
+                   {{"a.txt", ""}, {"b.txt", RECORD_3}}}),
+    caseName);
+
+// A file that another unit holds, however the name reaches it, is refused
+// as a file held by another process without sharing is: two connections
+// would write their blocks over each other. The units that hold files
+// keep what they wrote. Unit 9 comes first in the table, so that the
+// holder is not the first unit looked at.
+struct HeldFileCase : NamedCase {
+    std::string spelling;                            // how unit 11 names a.txt
+    void (*makeName)(const TempDir& dir) = nullptr;  // a name of its own for a.txt, made before the run
+};
+
+class HeldFile : public ::testing::TestWithParam<HeldFileCase> {};
+
+TEST_P(HeldFile, IsRefusedAndLosesNothing) {
+    const HeldFileCase& c = GetParam();
+    TempDir dir;
+    std::map<std::string, std::string> files = {{"z.txt", listIntegerRecord(9)}, {"a.txt", RECORD_3}};
+    if (c.makeName) {
+        dir.write("a.txt", OLD);
+        c.makeName(dir);
+        files[c.spelling] = RECORD_3;
+    }
+    Result r =
+        run(driverRun(dir, "open 9 * z.txt\nwrite 9\nint 9\nend\nopen 10 * a.txt\nwrite 10\nint 3\nend\nopen 11 * " +
+                               c.spelling + "\nwrite -34000\nchar never\nend\n"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(visible(r.err), visible(fReport(6414, "OPEN", c.spelling)));
+    EXPECT_EQ(filesIn(dir), files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldFile,
+                         ::testing::Values(HeldFileCase{{"SameName"}, "a.txt"},
+                                           HeldFileCase{{"ThroughTheCurrentDirectory"}, "./a.txt"},
+                                           HeldFileCase{{"HardLink"},
+                                                        "b.txt",
+                                                        [](const TempDir& dir) {
+                                                            std::filesystem::create_hard_link(dir.file("a.txt"),
+                                                                                              dir.file("b.txt"));
+                                                        }},
+                                           HeldFileCase{{"SymbolicLink"},
+                                                        "s.txt",
+                                                        [](const TempDir& dir) {
+                                                            std::filesystem::create_symlink("a.txt", dir.file("s.txt"));
+                                                        }}),
+                         caseName);
 
 }  // namespace

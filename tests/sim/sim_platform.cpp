@@ -276,6 +276,13 @@ OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle
     return OpenFailure::NONE;
 }
 
+// A simulated file is known by its name alone; its entry in the world
+// stays where it is for the whole run.
+std::optional<FileIdentity> identityOf(FileHandle file) {
+    const sim::File& opened = sim::world.files.at(sim::handles.at(file).name);
+    return FileIdentity{0, reinterpret_cast<std::uintptr_t>(&opened)};
+}
+
 WriteFailure cutFile(FileHandle file, std::uint64_t position) {
     Reason reason = sim::faultFor(Call::CUT);
     if (reason != Reason::NONE) return sim::writeFailureOf(reason);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace textio::platform {
 
@@ -87,6 +88,20 @@ bool nameExists(const char* name);
 // for reading and writing with other processes. A directory is refused
 // as ACCESS_DENIED. On success `file` holds the handle, positioned at 0.
 OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle& file);
+
+// What tells one file from another however its name is spelt: a name
+// with another path to it, or a hard link, reaches the same file and so
+// the same identity. On POSIX the device and the inode; on Windows the
+// volume serial number and the file index.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the open file; none when the platform cannot tell it,
+// and then it is the same as no other.
+std::optional<FileIdentity> identityOf(FileHandle file);
 
 // Makes the file end at `position`, which is where the next write goes.
 // When the file already ends there nothing changes and the cut succeeds

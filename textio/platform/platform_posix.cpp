@@ -202,6 +202,12 @@ OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle
     return OpenFailure::NONE;
 }
 
+std::optional<FileIdentity> identityOf(FileHandle file) {
+    struct stat st;
+    if (fstat(static_cast<int>(file), &st) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 WriteFailure cutFile(FileHandle file, std::uint64_t position) {
     int fd = static_cast<int>(file);
     // Cutting at the current end changes nothing and succeeds whatever the

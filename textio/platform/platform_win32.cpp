@@ -186,6 +186,13 @@ OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle
     return OpenFailure::NONE;
 }
 
+std::optional<FileIdentity> identityOf(FileHandle file) {
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(file), &information)) return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
 WriteFailure cutFile(FileHandle file, std::uint64_t position) {
     HANDLE handle = reinterpret_cast<HANDLE>(file);
     // Cutting at the current end changes nothing and succeeds whatever the access.
