@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "common/overloaded.h"
+
 namespace textio {
 namespace {
 
@@ -41,7 +43,7 @@ private:
     }
 
     GroupOpenEntry& groupAt(std::int32_t index) {
-        return *std::get_if<GroupOpenEntry>(&entries_[static_cast<std::size_t>(index)]);
+        return std::get<GroupOpenEntry>(entries_[static_cast<std::size_t>(index)]);
     }
 
     bool atEnd() {
@@ -99,7 +101,7 @@ private:
         return ErrorNumber::FORMAT_ENDS_EARLY;
     }
 
-    Failure fEdit(std::int32_t repeat) {
+    Failure compileF(std::int32_t repeat) {
         FEntry entry;
         entry.repeat = repeat;
         if (Failure error = requiredNumber(entry.width)) return error;
@@ -112,7 +114,7 @@ private:
         return std::nullopt;
     }
 
-    Failure aEdit(std::int32_t repeat) {
+    Failure compileA(std::int32_t repeat) {
         AEntry entry;
         entry.repeat = repeat;
         if (digitNext())
@@ -145,11 +147,16 @@ private:
         std::int64_t moved = 0;
         bool idle = true, emptyLiteral = false;
         for (std::size_t i = static_cast<std::size_t>(open) + 1; i < entries_.size() && idle; ++i) {
-            const FormatEntry& entry = entries_[i];
-            const LiteralEntry* literal = std::get_if<LiteralEntry>(&entry);
-            if (const MoveEntry* move = std::get_if<MoveEntry>(&entry)) moved = std::min(moved + move->count, MAX_MOVE);
-            else if (literal && literal->text.empty()) emptyLiteral = true;
-            else idle = false;
+            std::visit(
+                Overloaded{[&](const MoveEntry& move) { moved = std::min(moved + move.count, MAX_MOVE); },
+                           [&](const LiteralEntry& literal) {
+                               if (literal.text.empty()) emptyLiteral = true;
+                               else idle = false;
+                           },
+                           [&](const FEntry&) { idle = false; }, [&](const AEntry&) { idle = false; },
+                           [&](const GroupOpenEntry&) { idle = false; }, [&](const GroupCloseEntry&) { idle = false; },
+                           [&](const EndEntry&) { idle = false; }, [&](const CompileErrorEntry&) { idle = false; }},
+                entries_[i]);
         }
         if (idle && (moved == 0 || !emptyLiteral)) {
             std::int64_t repeat = groupAt(open).repeat;
@@ -168,21 +175,28 @@ private:
     // arithmetic, before it builds anything, that a record cannot be held.
     void measurePass(std::int32_t open) {
         std::int64_t literals = 0, moves = 0;
-        for (std::size_t i = static_cast<std::size_t>(open) + 1; i < entries_.size(); ++i) {
-            const FormatEntry& entry = entries_[i];
-            if (const LiteralEntry* literal = std::get_if<LiteralEntry>(&entry)) {
-                literals = saturated(literals + static_cast<std::int64_t>(literal->text.size()));
-            } else if (const MoveEntry* move = std::get_if<MoveEntry>(&entry)) {
-                moves = saturated(moves + move->count);
-            } else if (const GroupOpenEntry* inner = std::get_if<GroupOpenEntry>(&entry)) {
-                if (inner->literals < 0) return;
-                literals = saturated(literals + times(inner->repeat, inner->literals));
-                moves = saturated(moves + times(inner->repeat, inner->moves));
-                i = static_cast<std::size_t>(inner->partner);
-            } else if (std::holds_alternative<FEntry>(entry) || std::holds_alternative<AEntry>(entry)) {
-                return;  // takes items
-            }
+        bool takesItems = false;
+        for (std::size_t i = static_cast<std::size_t>(open) + 1; i < entries_.size() && !takesItems; ++i) {
+            std::visit(
+                Overloaded{[&](const LiteralEntry& literal) {
+                               literals = saturated(literals + static_cast<std::int64_t>(literal.text.size()));
+                           },
+                           [&](const MoveEntry& move) { moves = saturated(moves + move.count); },
+                           [&](const GroupOpenEntry& inner) {
+                               if (inner.literals < 0) {
+                                   takesItems = true;
+                                   return;
+                               }
+                               literals = saturated(literals + times(inner.repeat, inner.literals));
+                               moves = saturated(moves + times(inner.repeat, inner.moves));
+                               i = static_cast<std::size_t>(inner.partner);
+                           },
+                           [&](const FEntry&) { takesItems = true; }, [&](const AEntry&) { takesItems = true; },
+                           // An inner group's close is passed over with it; the end is not added yet.
+                           [](const GroupCloseEntry&) {}, [](const EndEntry&) {}, [](const CompileErrorEntry&) {}},
+                entries_[i]);
         }
+        if (takesItems) return;
         // Every pass writes its literals, and the blanks of its moves are
         // written by a later literal, but perhaps not those of the last pass.
         GroupOpenEntry& group = groupAt(open);
@@ -223,11 +237,11 @@ private:
             switch (c) {
             case 'F':
                 ++at_;
-                error = fEdit(repeat);
+                error = compileF(repeat);
                 break;
             case 'A':
                 ++at_;
-                error = aEdit(repeat);
+                error = compileA(repeat);
                 break;
             case 'X':
                 ++at_;

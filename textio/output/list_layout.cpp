@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "common/overloaded.h"
 #include "errors/run_time_error.h"
 #include "output/list_layout.h"
 
@@ -16,31 +17,27 @@ void writeListDirected(const Connection& connection, const OutputItems& items) {
     std::size_t remaining = LIST_LINE_WIDTH;
     bool separator = false;  // an integer item before this one asks for a separator blank
 
-    for (const OutputItem& item : items.items) {
-        if (const CharacterItem* character = std::get_if<CharacterItem>(&item)) {
-            std::string_view value = items.textOf(*character);
-            while (!value.empty()) {
-                if (value.size() < remaining) {
-                    record += value;
-                    remaining -= value.size();
-                    break;
-                }
-                record += value.substr(0, remaining);
-                value.remove_prefix(remaining);
-                connection.writeRecord(record);
-                record.assign(1, ' ');
-                remaining = LIST_LINE_WIDTH;
+    // Character values fill what is left of the record and go on in the
+    // next; an integer takes its columns whole, in a new record when they
+    // do not fit.
+    const auto writeCharacters = [&](std::string_view value) {
+        while (!value.empty()) {
+            if (value.size() < remaining) {
+                record += value;
+                remaining -= value.size();
+                break;
             }
-            separator = false;
-            continue;
+            record += value.substr(0, remaining);
+            value.remove_prefix(remaining);
+            connection.writeRecord(record);
+            record.assign(1, ' ');
+            remaining = LIST_LINE_WIDTH;
         }
-
-        // Reals have no list-directed form here; they are written under F.
-        const IntegerItem* integer = std::get_if<IntegerItem>(&item);
-        if (!integer) raiseRunTimeError(ErrorNumber::REAL_ITEM_NEEDS_F);
-
+        separator = false;
+    };
+    const auto writeInteger = [&](std::int32_t value) {
         char digits[12];
-        char* end = std::to_chars(digits, digits + sizeof digits, integer->value).ptr;
+        char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         std::size_t textLength = static_cast<std::size_t>(end - digits);
         std::size_t columns = LIST_INTEGER_WIDTH + (separator ? 1 : 0);
         separator = true;
@@ -52,7 +49,14 @@ void writeListDirected(const Connection& connection, const OutputItems& items) {
         record.append(columns - textLength, ' ');
         record.append(digits, textLength);
         remaining -= columns;
-    }
+    };
+
+    for (const OutputItem& item : items.items)
+        std::visit(Overloaded{[&](const CharacterItem& character) { writeCharacters(items.textOf(character)); },
+                              [&](const IntegerItem& integer) { writeInteger(integer.value); },
+                              // Reals have no list-directed form here; they are written under F.
+                              [](const RealItem&) { raiseRunTimeError(ErrorNumber::REAL_ITEM_NEEDS_F); }},
+                   item);
     connection.writeRecord(record);
 }
 
