@@ -48,7 +48,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "divisor_search.h"
+#include "divisor_found.h"
 
 namespace DIVISOR_LANES_NAMESPACE {
 

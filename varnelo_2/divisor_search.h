@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "divisor_found.h"
+
 namespace varnelo_2 {
 
 // Ways of running the same search; they differ only in speed. Each build
@@ -32,9 +34,6 @@ bool divisorKernelAvailable(DivisorKernel kernel);
 DivisorKernel bestDivisorKernel();
 
 const char* divisorKernelName(DivisorKernel kernel);
-
-// Called for each qualifying candidate, in ascending order.
-using DivisorFound = void (*)(std::int32_t divisor);
 
 // Tests the candidates 1 to n (none when n <= 0) with the kernel given,
 // or with the best one. The kernel given must be available.

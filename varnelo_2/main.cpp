@@ -27,10 +27,10 @@ int programMain() {
 
     count = 0;
     // Every candidate from 1 to n in ascending order; none when n <= 0.
-    // The count n - 1 + 1 is 32-bit two's-complement arithmetic, wrapping
-    // through unsigned: for the smallest n it wraps back to n itself.
-    std::int32_t candidates = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) - 1u + 1u);
-    if (candidates > 0) varnelo_2::searchDivisors(n, writeDivisor);
+    // The number of candidates, n - 1 + 1, is n itself for every n (in
+    // 32-bit arithmetic the -1 and the +1 cancel, the smallest n too), so
+    // the search runs exactly when n > 0.
+    if (n > 0) varnelo_2::searchDivisors(n, writeDivisor);
 
     beginWrite(UNIT_CONSOLE_OUT);
     if (count == 0) putCharacter("broj nema delioce deljive sa tri", 32);

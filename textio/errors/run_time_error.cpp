@@ -10,10 +10,9 @@
 namespace textio {
 namespace {
 
-EndOfRun endOfRun = nullptr;
-bool endingInProgress = false;
-StatementKind kindUnderWay = StatementKind::STATEMENT_NONE;
-std::string_view unitUnderWay;
+// The report's part of the run's state, handed in by the start of the
+// run; none before it, when a report ends the process at once.
+ReportState* run = nullptr;
 
 // Builds the report in a fixed buffer: the unit name is at most 259
 // bytes and every message is short, so nothing is cut in practice.
@@ -72,27 +71,33 @@ std::string_view headingOf(StatementKind kind) {
 
     // An error while the run is already ending abandons the rest of the
     // ending. The run failed, so the exit status says so.
-    if (endingInProgress || !endOfRun) platform::exitProcess(1);
-    endOfRun(1);
+    if (!run || run->endingInProgress || !run->end) platform::exitProcess(1);
+    run->end(1);
     platform::exitProcess(1);
 }
 
 }  // namespace
 
-void prepareReports(EndOfRun end) {
-    endOfRun = end;
-    endingInProgress = false;
-    setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
+void prepareReports(ReportState& state, EndOfRun end) {
+    state = ReportState{};
+    state.end = end;
+    run = &state;
 }
 
-void markEndingInProgress() { endingInProgress = true; }
+void markEndingInProgress() {
+    if (run) run->endingInProgress = true;
+}
 
 void setStatementUnderWay(StatementKind kind, std::string_view unitName) {
-    kindUnderWay = kind;
-    unitUnderWay = unitName;
+    if (!run) return;
+    run->kindUnderWay = kind;
+    run->unitUnderWay = unitName;
 }
 
-void raiseRunTimeError(ErrorNumber number) { writeReportAndEnd(number, kindUnderWay, unitUnderWay); }
+void raiseRunTimeError(ErrorNumber number) {
+    if (!run) writeReportAndEnd(number, StatementKind::STATEMENT_NONE, {});
+    writeReportAndEnd(number, run->kindUnderWay, run->unitUnderWay);
+}
 
 void onFloatingPointTrap(platform::FpCondition condition) {
     TrapNumber number = TrapNumber::OVERFLOWED;

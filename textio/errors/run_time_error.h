@@ -26,9 +26,23 @@ enum class StatementKind {
 // line and exits with `status`.
 using EndOfRun = void (*)(int status);
 
-// Makes reporting ready for a new run: `end` is called after a report, no
-// ending is in progress and no statement is under way.
-void prepareReports(EndOfRun end);
+// What a report needs of the run: how to end it, whether its end is
+// under way, and the statement under way with its unit's name, which every
+// report shows. Part of the run's state, which the statements own; the
+// statements set the statement under way as each begins and clear it as
+// it ends, and the closing of the units at the end sets CLOSE for each
+// unit it closes. Only the report reads it.
+struct ReportState {
+    EndOfRun end = nullptr;
+    bool endingInProgress = false;
+    StatementKind kindUnderWay = StatementKind::STATEMENT_NONE;
+    std::string_view unitUnderWay;
+};
+
+// Makes reporting ready for a new run: the reports of this run read and
+// change `state`, which `end` ends after a report; no ending is in
+// progress and no statement is under way.
+void prepareReports(ReportState& state, EndOfRun end);
 
 // The end of the program has begun: a report from now on ends the process
 // at once, abandoning the rest of the ending.
@@ -42,10 +56,7 @@ void markEndingInProgress();
 // The trap handler handed to the platform: reports the condition's M error.
 [[noreturn]] void onFloatingPointTrap(platform::FpCondition condition);
 
-// The statement under way and its unit's name, which every report shows.
-// The statements set it as each begins and clear it as it ends, and the
-// closing of the units at the end sets CLOSE for each unit it closes;
-// only the report reads it.
+// Sets the statement under way and its unit's name.
 void setStatementUnderWay(StatementKind kind, std::string_view unitName);
 
 }  // namespace textio

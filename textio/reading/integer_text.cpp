@@ -41,6 +41,10 @@ std::optional<ErrorNumber> convertBased(std::string_view digits, std::int64_t ba
 }  // namespace
 
 std::optional<ErrorNumber> convertInteger(std::string_view text, std::int32_t& value) {
+    // Every other spelling has its magnitude held to 2147483647 before the
+    // sign applies, so the one value whose magnitude is beyond that is
+    // taken in exactly this spelling: -02147483648, or a based form of it,
+    // is error 6100.
     if (text == "-2147483648") {
         value = INT32_MIN;
         return std::nullopt;

@@ -11,75 +11,77 @@ namespace {
 
 bool isRecordEnd(unsigned char c) { return c == CR || c == LF; }
 
-unsigned char take(ReadStatement& statement) { return statement.console->takeByte(); }
+}  // namespace
 
-void endRecordAt(ReadStatement& statement, unsigned char terminator) { statement.console->endRecordAt(terminator); }
+unsigned char ReadStatement::take() { return console_->takeByte(); }
 
-void prepareConsole(ReadStatement& statement) {
-    statement.opened = true;
-    statement.console->startReading();
+void ReadStatement::endRecordAt(unsigned char terminator) { console_->endRecordAt(terminator); }
+
+void ReadStatement::prepareConsole() {
+    opened_ = true;
+    console_->startInputStatement();
 }
 
 // What follows a closing quotation mark ends the value as its separator.
-void endQuoted(ReadStatement& statement, unsigned char c) {
+void ReadStatement::endQuoted(unsigned char c) {
     if (isRecordEnd(c)) {
-        endRecordAt(statement, c);
-        statement.endedByRecordEnd = true;
+        endRecordAt(c);
+        endedByRecordEnd_ = true;
     }
-    statement.lastSeparator = c == ',' ? Separator::COMMA : c == '/' ? Separator::SLASH : Separator::BLANK;
+    lastSeparator_ = c == ',' ? Separator::COMMA : c == '/' ? Separator::SLASH : Separator::BLANK;
 }
 
-void scanQuoted(ReadStatement& statement, unsigned char quote) {
+void ReadStatement::scanQuoted(unsigned char quote) {
     for (;;) {
-        unsigned char c = take(statement);
+        unsigned char c = take();
         if (isRecordEnd(c)) {
-            endRecordAt(statement, c);  // a quoted value goes on over records
+            endRecordAt(c);  // a quoted value goes on over records
         } else if (c != quote) {
-            statement.text.add(static_cast<char>(c));
+            text_.add(static_cast<char>(c));
         } else {
-            unsigned char next = take(statement);
-            if (next != quote) return endQuoted(statement, next);
-            statement.text.add(static_cast<char>(quote));
+            unsigned char next = take();
+            if (next != quote) return endQuoted(next);
+            text_.add(static_cast<char>(quote));
         }
     }
 }
 
-void readRepeatCount(ReadStatement& statement) {
-    if (statement.countRead) raiseRunTimeError(ErrorNumber::SECOND_REPEAT_COUNT);
+void ReadStatement::readRepeatCount() {
+    if (countRead_) raiseRunTimeError(ErrorNumber::SECOND_REPEAT_COUNT);
     std::int32_t count = 0;
-    if (statement.text.tooLong()) raiseRunTimeError(ErrorNumber::INVALID_INTEGER);
-    if (std::optional<ErrorNumber> error = convertInteger(statement.text.view(), count)) raiseRunTimeError(*error);
+    if (text_.tooLong()) raiseRunTimeError(ErrorNumber::INVALID_INTEGER);
+    if (std::optional<ErrorNumber> error = convertInteger(text_.view(), count)) raiseRunTimeError(*error);
     if (count < 1) raiseRunTimeError(ErrorNumber::REPEAT_COUNT_BELOW_ONE);
-    statement.pendingRepeats = static_cast<std::uint32_t>(count) - 1;
-    statement.countRead = true;
-    statement.text.clear();
+    pendingRepeats_ = static_cast<std::uint32_t>(count) - 1;
+    countRead_ = true;
+    text_.clear();
 }
 
 // Scans the next value into the statement's text and form.
-void scanValue(ReadStatement& statement) {
-    ValueText& text = statement.text;
+void ReadStatement::scanValue() {
+    ValueText& text = text_;
     text.clear();
-    statement.form = ValueForm::PLAIN;
-    statement.countRead = false;
-    statement.endedByRecordEnd = false;
-    const bool& counted = statement.countRead;
-    ValueForm& form = statement.form;
+    form_ = ValueForm::PLAIN;
+    countRead_ = false;
+    endedByRecordEnd_ = false;
+    const bool& counted = countRead_;
+    ValueForm& form = form_;
 
     for (;;) {
-        unsigned char c = take(statement);
+        unsigned char c = take();
         if (isRecordEnd(c)) {
-            endRecordAt(statement, c);
-            if (!text.empty() || counted) statement.endedByRecordEnd = true;
+            endRecordAt(c);
+            if (!text.empty() || counted) endedByRecordEnd_ = true;
             c = ' ';
         }
         switch (c) {
         case ' ':
         case '\t':
             if ((text.empty() && !counted) || form == ValueForm::PARENTHESISED) {
-                statement.endedByRecordEnd = false;
+                endedByRecordEnd_ = false;
                 continue;
             }
-            statement.lastSeparator = Separator::BLANK;
+            lastSeparator_ = Separator::BLANK;
             return;
         case '(':
             if (!text.empty()) break;
@@ -87,23 +89,23 @@ void scanValue(ReadStatement& statement) {
             continue;
         case ')':
             if (form != ValueForm::PARENTHESISED) break;
-            statement.lastSeparator = Separator::BLANK;
+            lastSeparator_ = Separator::BLANK;
             return;
         case '\'':
         case '"':
             if (!text.empty()) break;
             form = ValueForm::QUOTED;
-            return scanQuoted(statement, c);
-        case '*': readRepeatCount(statement); continue;
+            return scanQuoted(c);
+        case '*': readRepeatCount(); continue;
         case ',':
-            if (text.empty() && !counted && statement.lastSeparator == Separator::BLANK && form == ValueForm::PLAIN) {
-                statement.lastSeparator = Separator::COMMA;
+            if (text.empty() && !counted && lastSeparator_ == Separator::BLANK && form == ValueForm::PLAIN) {
+                lastSeparator_ = Separator::COMMA;
                 continue;
             }
             if (form == ValueForm::PARENTHESISED) break;
-            statement.lastSeparator = Separator::COMMA;
+            lastSeparator_ = Separator::COMMA;
             return;
-        case '/': statement.lastSeparator = Separator::SLASH; return;
+        case '/': lastSeparator_ = Separator::SLASH; return;
         default: break;
         }
         text.add(static_cast<char>(c));
@@ -112,46 +114,44 @@ void scanValue(ReadStatement& statement) {
 
 // Finds the value for the next variable: a repeat, nothing after a slash,
 // or a newly scanned value. Returns false for a null value.
-bool nextValue(ReadStatement& statement) {
-    if (!statement.opened) prepareConsole(statement);
-    if (statement.pendingRepeats > 0) {
-        --statement.pendingRepeats;
-    } else if (statement.lastSeparator == Separator::SLASH) {
+bool ReadStatement::nextValue() {
+    if (!opened_) prepareConsole();
+    if (pendingRepeats_ > 0) {
+        --pendingRepeats_;
+    } else if (lastSeparator_ == Separator::SLASH) {
         return false;
     } else {
-        scanValue(statement);
+        scanValue();
     }
-    if (statement.text.empty()) return false;
-    if (statement.form != ValueForm::PLAIN) raiseRunTimeError(ErrorNumber::NOT_A_NUMBER_FORM);
+    if (text_.empty()) return false;
+    if (form_ != ValueForm::PLAIN) raiseRunTimeError(ErrorNumber::NOT_A_NUMBER_FORM);
     return true;
 }
 
-}  // namespace
-
-void beginReading(ReadStatement& statement, Console& console) {
-    statement = ReadStatement{};
-    statement.console = &console;
+void ReadStatement::begin(Console& console) {
+    *this = ReadStatement{};
+    console_ = &console;
 }
 
-void readInteger(ReadStatement& statement, std::int32_t& variable) {
-    if (!nextValue(statement)) return;
-    if (statement.text.tooLong()) raiseRunTimeError(ErrorNumber::INVALID_INTEGER);
+void ReadStatement::readInteger(std::int32_t& variable) {
+    if (!nextValue()) return;
+    if (text_.tooLong()) raiseRunTimeError(ErrorNumber::INVALID_INTEGER);
     std::int32_t value = 0;
-    if (std::optional<ErrorNumber> error = convertInteger(statement.text.view(), value)) raiseRunTimeError(*error);
+    if (std::optional<ErrorNumber> error = convertInteger(text_.view(), value)) raiseRunTimeError(*error);
     variable = value;
 }
 
-void readReal(ReadStatement& statement, float& variable) {
-    if (!nextValue(statement)) return;
-    if (statement.text.tooLong()) raiseRunTimeError(ErrorNumber::INVALID_REAL);
+void ReadStatement::readReal(float& variable) {
+    if (!nextValue()) return;
+    if (text_.tooLong()) raiseRunTimeError(ErrorNumber::INVALID_REAL);
     float value = 0;
-    if (std::optional<ErrorNumber> error = convertReal(statement.text.view(), value)) raiseRunTimeError(*error);
+    if (std::optional<ErrorNumber> error = convertReal(text_.view(), value)) raiseRunTimeError(*error);
     variable = value;
 }
 
-void endReading(ReadStatement& statement) {
-    statement.console->endReading(statement.endedByRecordEnd);
-    statement.opened = false;
+void ReadStatement::end() {
+    console_->endInputStatement(endedByRecordEnd_);
+    opened_ = false;
 }
 
 }  // namespace textio

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "reading/value_text.h"
 #include "units/console.h"
@@ -13,28 +14,44 @@ namespace textio {
 enum class Separator { BLANK, COMMA, SLASH };
 enum class ValueForm { PLAIN, PARENTHESISED, QUOTED };
 
-// The state of one input statement, set afresh by beginReading; the
-// first transfer prepares the console.
-struct ReadStatement {
-    Console* console = nullptr;
-    bool opened = false;  // the first transfer has prepared the console
-    Separator lastSeparator = Separator::COMMA;
-    std::uint32_t pendingRepeats = 0;
-    ValueText text;  // of the value scanned last, which repeats use again
-    ValueForm form = ValueForm::PLAIN;
-    bool countRead = false;
-    bool endedByRecordEnd = false;
+// One list-directed input statement on the console input side: its
+// values are scanned from the console's bytes as each variable asks.
+class ReadStatement {
+public:
+    // Begins the statement, afresh; nothing is read. The first transfer
+    // prepares the console.
+    void begin(Console& console);
+
+    // Whether a statement is begun and not ended, and its unit's name.
+    bool begun() const { return console_ != nullptr; }
+    std::string_view unitName() const { return console_->name(); }
+
+    // Each scans the next value and stores it, or leaves the variable as
+    // it was for a null value. Raise the reader's errors.
+    void readInteger(std::int32_t& variable);
+    void readReal(float& variable);
+
+    // Ends the statement: the rest of the current record is discarded.
+    void end();
+
+private:
+    Console* console_ = nullptr;
+    bool opened_ = false;  // the first transfer has prepared the console
+    Separator lastSeparator_ = Separator::COMMA;
+    std::uint32_t pendingRepeats_ = 0;
+    ValueText text_;  // of the value scanned last, which repeats use again
+    ValueForm form_ = ValueForm::PLAIN;
+    bool countRead_ = false;
+    bool endedByRecordEnd_ = false;
+
+    unsigned char take();
+    void endRecordAt(unsigned char terminator);
+    void prepareConsole();
+    void endQuoted(unsigned char c);
+    void scanQuoted(unsigned char quote);
+    void readRepeatCount();
+    void scanValue();
+    bool nextValue();
 };
-
-// Begins a statement on the console input side; nothing is read.
-void beginReading(ReadStatement& statement, Console& console);
-
-// Each scans the next value and stores it, or leaves the variable as it
-// was for a null value. Raises the reader's errors.
-void readInteger(ReadStatement& statement, std::int32_t& variable);
-void readReal(ReadStatement& statement, float& variable);
-
-// Ends the statement: the rest of the current record is discarded.
-void endReading(ReadStatement& statement);
 
 }  // namespace textio

@@ -78,6 +78,11 @@ bool beyondRange(const RealPrefix& number) {
 
 }  // namespace
 
+// A text that is wrong in more than one way is reported by the first of:
+// beyond the double range (6102), not a number to its end (6103), beyond
+// the single range (6104). So the number at the start of the text is
+// converted before the rest of the text is looked at: 1e999x is 6102,
+// 1e39x is 6103.
 std::optional<ErrorNumber> convertReal(std::string_view text, float& value) {
     RealPrefix number;
     if (!readPrefix(text, number)) return ErrorNumber::INVALID_REAL;

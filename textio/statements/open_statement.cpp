@@ -1,10 +1,10 @@
-// openUnit: the statement that connects a numbered unit to a file. Its
-// errors report the file name as trimmed, the name the unit takes.
+// openUnit: the statement that connects a numbered unit to a file, or
+// connects it anew. Its errors report the file name as trimmed, the name
+// the unit takes.
 #include "errors/raised_conditions.h"
 #include "errors/run_time_error.h"
-#include "statements/statement_trace.h"
+#include "statements/run_state.h"
 #include "textio.h"
-#include "units/units.h"
 
 using namespace textio;
 
@@ -17,9 +17,17 @@ int openUnit(std::int32_t unit, const char* name, std::int32_t length) {
         setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
         raiseRunTimeError(ErrorNumber::INVALID_UNIT);
     }
+    UnitTable& units = runState().units;
     std::string_view fileName = takeFileName(name, length);
+    // A unit that is connected already is closed first, as the end of the
+    // run closes it: what waits in its block reaches its file, and a
+    // failure there is reported as that file's CLOSE.
+    if (FileUnit* connected = units.fileOf(unit)) {
+        setStatementUnderWay(StatementKind::STATEMENT_CLOSE, connected->name());
+        units.close(*connected);
+    }
     setStatementUnderWay(StatementKind::STATEMENT_OPEN, fileName);
-    connectFile(unit, fileName);
+    units.connectFile(unit, fileName);
     setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
     noteStatementEnds();
     return 0;

@@ -5,7 +5,7 @@
 
 #include "errors/raised_conditions.h"
 #include "errors/run_time_error.h"
-#include "units/units.h"
+#include "statements/run_state.h"
 
 namespace textio {
 namespace {
@@ -14,26 +14,38 @@ void onOutOfMemory() { raiseRunTimeError(ErrorNumber::OUT_OF_MEMORY); }
 
 // Closes the file units in table order; an error of one is reported as
 // the CLOSE of its unit.
-void closeAllUnits() {
-    while (FileUnit* file = firstConnectedFile()) {
+void closeAllUnits(UnitTable& units) {
+    while (FileUnit* file = units.firstConnected()) {
         setStatementUnderWay(StatementKind::STATEMENT_CLOSE, file->name());
-        closeFileUnit(*file);
+        units.close(*file);
     }
 }
 
 }  // namespace
 
+RunState& runState() {
+    static RunState state;
+    return state;
+}
+
 void startProgram() {
     platform::startProcess(onFloatingPointTrap);
-    setUpUnits();
-    prepareReports(endProgram);
+    // A fresh state for the run, all of it; only the trace an in-process
+    // test installed stays.
+    RunState& run = runState();
+    const StatementTracer tracer = run.tracer;
+    run = RunState{};
+    run.tracer = tracer;
+    run.console.setUp();
+    prepareReports(run.report, endProgram);
     std::set_new_handler(onOutOfMemory);
 }
 
 void endProgram(int status) {
+    RunState& run = runState();
     markEndingInProgress();
-    closeAllUnits();
-    console().finishLine();
+    closeAllUnits(run.units);
+    run.console.finishLine();
     platform::exitProcess(status);
 }
 

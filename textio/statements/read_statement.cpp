@@ -2,27 +2,29 @@
 #include "errors/raised_conditions.h"
 #include "errors/run_time_error.h"
 #include "reading/list_reader.h"
-#include "statements/statement_trace.h"
+#include "statements/run_state.h"
 #include "textio.h"
-#include "units/units.h"
 
+namespace textio {
 namespace {
-
-// The input statement under way; one at a time.
-textio::ReadStatement statement;
 
 // Every error of the reader is reported as this statement's, on the
 // console's name, also after an open statement between its calls.
-void markUnderWay() { textio::setStatementUnderWay(textio::StatementKind::STATEMENT_READ, statement.console->name()); }
+void markUnderWay(const ReadStatement& statement) {
+    setStatementUnderWay(StatementKind::STATEMENT_READ, statement.unitName());
+}
 
-// A transfer or an end with no statement begun has no unit to read from.
-void requireStatement() {
-    if (statement.console) return;
-    textio::setStatementUnderWay(textio::StatementKind::STATEMENT_NONE, {});
-    textio::raiseRunTimeError(textio::ErrorNumber::INVALID_UNIT);
+// The input statement under way; a transfer or an end with none begun
+// has no unit to read from.
+ReadStatement& statementUnderWay() {
+    ReadStatement& statement = runState().read;
+    if (statement.begun()) return statement;
+    setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
+    raiseRunTimeError(ErrorNumber::INVALID_UNIT);
 }
 
 }  // namespace
+}  // namespace textio
 
 using namespace textio;
 
@@ -34,29 +36,30 @@ void beginRead(std::int32_t unit) {
         setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
         raiseRunTimeError(ErrorNumber::INVALID_UNIT);
     }
-    beginReading(statement, console());
-    markUnderWay();
+    RunState& run = runState();
+    run.read.begin(run.console);
+    markUnderWay(run.read);
 }
 
 void getInteger(std::int32_t& variable) {
     reportRaisedConditions();
-    requireStatement();
-    markUnderWay();
-    readInteger(statement, variable);
+    ReadStatement& statement = statementUnderWay();
+    markUnderWay(statement);
+    statement.readInteger(variable);
 }
 
 void getReal(float& variable) {
     reportRaisedConditions();
-    requireStatement();
-    markUnderWay();
-    readReal(statement, variable);
+    ReadStatement& statement = statementUnderWay();
+    markUnderWay(statement);
+    statement.readReal(variable);
 }
 
 void endRead() {
     reportRaisedConditions();
-    requireStatement();
-    markUnderWay();
-    endReading(statement);
+    ReadStatement& statement = statementUnderWay();
+    markUnderWay(statement);
+    statement.end();
     statement = ReadStatement{};
     setStatementUnderWay(StatementKind::STATEMENT_NONE, {});
     noteStatementEnds();

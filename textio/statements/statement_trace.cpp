@@ -2,20 +2,19 @@
 // statement's begin and end.
 #include "statements/statement_trace.h"
 
+#include "statements/run_state.h"
+
 namespace textio {
-namespace {
 
-StatementTracer tracer;
-
-}  // namespace
-
-void traceStatements(StatementTracer installed) { tracer = installed; }
+void traceStatements(StatementTracer installed) { runState().tracer = installed; }
 
 void noteStatementBegins(TracedStatement statement, std::int32_t unit, const char* name, std::int32_t length) {
+    const StatementTracer& tracer = runState().tracer;
     if (tracer.begins) tracer.begins(statement, unit, name, length);
 }
 
 void noteStatementEnds() {
+    const StatementTracer& tracer = runState().tracer;
     if (tracer.ends) tracer.ends();
 }
 

@@ -60,7 +60,7 @@ void Console::finishLine() {
     if (lineOpen_) writeAdvance(CRLF);
 }
 
-void Console::startReading() {
+void Console::startInputStatement() {
     if (!shared_ || !lineOpen_) return;
     writeAdvance(CRLF);
     discardInput();
@@ -77,7 +77,7 @@ void Console::endRecordAt(unsigned char terminator) {
     if (shared_) lineOpen_ = false;
 }
 
-void Console::endReading(bool atRecordEnd) {
+void Console::endInputStatement(bool atRecordEnd) {
     if (!atRecordEnd) {
         if (inputIsDevice_) discardInput();
         else skipThroughLineFeed();
@@ -111,7 +111,11 @@ void Console::nextBlock() {
     if (n < CONSOLE_BUFFER_SIZE && input_.bytes[n - 1] != LF) input_.bytes[input_.valid++] = LF;
     if (inputIsDevice_ && n == CONSOLE_BUFFER_SIZE && input_.bytes[n - 1] != LF)
         raiseRunTimeError(ErrorNumber::INPUT_LINE_TOO_LONG);
-    // A console line ending in Ctrl+Z, CR, LF marks the end of input.
+    // A block whose third byte from the end is Ctrl+Z is the end of input,
+    // whatever the two bytes after it are and whatever stands before it:
+    // at a Windows console that is a line whose last character is Ctrl+Z,
+    // its CR LF after it. From a pipe or a file the same block counts the
+    // same.
     if (n >= 3 && input_.bytes[n - 3] == CTRL_Z) raiseRunTimeError(ErrorNumber::END_OF_INPUT);
     input_.position = 0;
 }

@@ -32,7 +32,7 @@ public:
 
     // The first transfer of an input statement: on a shared console a
     // prompt left open is ended, so that the user types on the next line.
-    void startReading();
+    void startInputStatement();
 
     // The next byte of standard input, reading a new block when the current
     // one is used up. Raises CANNOT_READ_INPUT, END_OF_INPUT or
@@ -47,7 +47,7 @@ public:
 
     // The end of an input statement: the rest of the current record goes,
     // unless a record end ended the statement's last value.
-    void endReading(bool atRecordEnd);
+    void endInputStatement(bool atRecordEnd);
 
 private:
     // What one read of standard input delivered, and how far it is scanned.

@@ -13,45 +13,48 @@ ErrorNumber writeErrorOf(platform::WriteFailure failure) {
     return failure == platform::WriteFailure::DISK_FULL ? ErrorNumber::DISK_FULL : ErrorNumber::WRITE_NOT_ALLOWED;
 }
 
+}  // namespace
+
+FileUnit::FileUnit(std::int32_t unit, std::string_view name, platform::FileHandle handle, bool created)
+    : unit_(unit), nameLength_(name.copy(name_, sizeof name_)), handle_(handle), outputStarted_(created) {}
+
 // Writes the whole block. On failure its content is dropped, so that the
 // closing at the end of the run does not try it a second time.
-void writeBlock(FileUnit& out) {
-    platform::WriteFailure failure = platform::writeFile(out.file, out.block, out.waiting);
+void FileUnit::writeBlock() {
+    platform::WriteFailure failure = platform::writeFile(handle_, block_, waiting_);
     if (failure != platform::WriteFailure::NONE) {
-        out.waiting = 0;
+        waiting_ = 0;
         raiseRunTimeError(writeErrorOf(failure));
     }
-    out.position += out.waiting;
-    out.waiting = 0;
+    position_ += waiting_;
+    waiting_ = 0;
 }
 
-void appendToFile(FileUnit& out, std::string_view bytes) {
+void FileUnit::append(std::string_view bytes) {
     while (!bytes.empty()) {
-        if (out.waiting == FILE_BLOCK_SIZE) writeBlock(out);
-        std::size_t n = FILE_BLOCK_SIZE - out.waiting;
+        if (waiting_ == FILE_BLOCK_SIZE) writeBlock();
+        std::size_t n = FILE_BLOCK_SIZE - waiting_;
         if (n > bytes.size()) n = bytes.size();
-        std::memcpy(out.block + out.waiting, bytes.data(), n);
-        out.waiting += n;
+        std::memcpy(block_ + waiting_, bytes.data(), n);
+        waiting_ += n;
         bytes.remove_prefix(n);
     }
 }
 
-}  // namespace
-
-void startFileOutput(FileUnit& out) {
-    if (out.outputStarted) return;
-    platform::WriteFailure failure = platform::cutFile(out.file, out.position);
+void FileUnit::startOutput() {
+    if (outputStarted_) return;
+    platform::WriteFailure failure = platform::cutFile(handle_, position_);
     if (failure != platform::WriteFailure::NONE) raiseRunTimeError(writeErrorOf(failure));
-    out.outputStarted = true;
+    outputStarted_ = true;
 }
 
-void writeFileRecord(FileUnit& out, std::string_view record) {
-    appendToFile(out, record);
-    appendToFile(out, CRLF);
+void FileUnit::writeRecord(std::string_view record) {
+    append(record);
+    append(CRLF);
 }
 
-void flushOutput(FileUnit& out) {
-    if (out.outputStarted && out.waiting > 0) writeBlock(out);
+void FileUnit::flush() {
+    if (outputStarted_ && waiting_ > 0) writeBlock();
 }
 
 }  // namespace textio

@@ -1,4 +1,4 @@
-// The console and the unit table: connecting and closing file units.
+// The unit table: connecting and closing file units.
 #include "units/units.h"
 
 #include "errors/run_time_error.h"
@@ -6,9 +6,6 @@
 
 namespace textio {
 namespace {
-
-Console theConsole;
-std::optional<FileUnit> unitTable[MAX_NUMBERED_UNITS];
 
 ErrorNumber openErrorOf(platform::OpenFailure failure) {
     switch (failure) {
@@ -20,12 +17,6 @@ ErrorNumber openErrorOf(platform::OpenFailure failure) {
     case platform::OpenFailure::NONE: break;
     }
     return ErrorNumber::CANNOT_OPEN;
-}
-
-FileUnit* fileOf(std::int32_t unit) {
-    for (std::optional<FileUnit>& entry : unitTable)
-        if (entry && entry->unit == unit) return &*entry;
-    return nullptr;
 }
 
 // Opens what exists and creates what does not, trying read and write,
@@ -46,20 +37,13 @@ platform::FileHandle openOrCreate(const char* path, bool& created) {
 
 }  // namespace
 
-void setUpUnits() {
-    theConsole.setUp();
-    for (std::optional<FileUnit>& entry : unitTable) entry.reset();
-}
-
-Console& console() { return theConsole; }
-
 bool isOutputUnit(std::int32_t unit) {
     return unit == UNIT_CONSOLE_OUT || (unit >= UNIT_LOWEST && unit <= UNIT_HIGHEST);
 }
 
-std::optional<Connection> findOutputConnection(std::int32_t unit) {
-    if (unit == UNIT_CONSOLE_OUT) return Connection(theConsole);
-    if (FileUnit* file = fileOf(unit)) return Connection(*file);
+std::optional<Connection> findOutputConnection(Console& console, UnitTable& units, std::int32_t unit) {
+    if (unit == UNIT_CONSOLE_OUT) return Connection(console);
+    if (FileUnit* file = units.fileOf(unit)) return Connection(*file);
     return std::nullopt;
 }
 
@@ -74,16 +58,37 @@ std::string_view takeFileName(const char* name, std::int32_t length) {
     return taken;
 }
 
-void connectFile(std::int32_t unit, std::string_view fileName) {
+FileUnit* UnitTable::fileOf(std::int32_t unit) {
+    for (std::optional<FileUnit>& entry : entries_)
+        if (entry && entry->unit() == unit) return &*entry;
+    return nullptr;
+}
+
+// Whether a connected unit holds the file that `opened` is open on. The
+// programs' one open has no unit to compare with and looks at nothing.
+bool UnitTable::heldByAUnit(platform::FileHandle opened) {
+    if (!firstConnected()) return false;
+    std::optional<platform::FileIdentity> identity = platform::identityOf(opened);
+    if (!identity) return false;
+    for (std::optional<FileUnit>& entry : entries_)
+        if (entry && platform::identityOf(entry->handle()) == identity) return true;
+    return false;
+}
+
+void UnitTable::connectFile(std::int32_t unit, std::string_view fileName) {
     char path[MAX_FILE_NAME + 1];
     fileName.copy(path, fileName.size());
     path[fileName.size()] = '\0';
 
     bool created = false;
     platform::FileHandle handle = openOrCreate(path, created);
+    if (heldByAUnit(handle)) {
+        platform::closeFile(handle);
+        raiseRunTimeError(ErrorNumber::OPEN_ACCESS_DENIED);
+    }
 
     std::optional<FileUnit>* free = nullptr;
-    for (std::optional<FileUnit>& entry : unitTable)
+    for (std::optional<FileUnit>& entry : entries_)
         if (!entry) {
             free = &entry;
             break;
@@ -93,25 +98,19 @@ void connectFile(std::int32_t unit, std::string_view fileName) {
         raiseRunTimeError(ErrorNumber::TOO_MANY_UNITS);
     }
 
-    FileUnit& file = free->emplace();
-    file.unit = unit;
-    fileName.copy(file.nameBytes, fileName.size());
-    file.nameLength = fileName.size();
-    file.file = handle;
-    // A new file is empty: there is nothing to cut before its first record.
-    file.outputStarted = created;
+    free->emplace(unit, fileName, handle, created);
 }
 
-FileUnit* firstConnectedFile() {
-    for (std::optional<FileUnit>& entry : unitTable)
+FileUnit* UnitTable::firstConnected() {
+    for (std::optional<FileUnit>& entry : entries_)
         if (entry) return &*entry;
     return nullptr;
 }
 
-void closeFileUnit(FileUnit& file) {
-    flushOutput(file);
-    platform::closeFile(file.file);
-    for (std::optional<FileUnit>& entry : unitTable)
+void UnitTable::close(FileUnit& file) {
+    file.flush();
+    platform::closeFile(file.handle());
+    for (std::optional<FileUnit>& entry : entries_)
         if (entry && &*entry == &file) entry.reset();
 }
 

@@ -1,0 +1,56 @@
+// Runs one after another in the same process, as the in-process tests and
+// the fuzzers make them: each starts from a state of its own, whatever the
+// run before it left under way.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "sim.h"
+#include "statements/program.h"
+#include "support/messages.h"
+#include "support/process.h"
+#include "textio.h"
+
+using support::visible;
+
+namespace {
+
+// Each run before is left with a statement of each kind under way, and
+// with a unit connected; a run that then starts with the calls of a
+// statement it never began fails as a fresh run does.
+TEST(RunAfterRun, StartsWithNothingUnderWay) {
+    sim::World world;
+    world.input = "5 6\n";
+    std::int32_t value = 0;
+    const auto leaveStatementsUnderWay = [&] {
+        openUnit(10, "a.dat", 5);
+        beginWrite(10);
+        putInteger(1);
+        beginRead(UNIT_CONSOLE_IN);
+        getInteger(value);
+        textio::endProgram(0);
+    };
+    const struct {
+        const char* name;
+        void (*statements)(std::int32_t& value);
+        std::string err;
+    } laterRuns[] = {
+        {"a value read", [](std::int32_t& v) { getInteger(v); }, support::fReport(6314)},
+        {"the end of a read", [](std::int32_t&) { endRead(); }, support::fReport(6314)},
+        {"an item written", [](std::int32_t&) { putInteger(2); }, support::fReport(6314)},
+        {"the end of a write", [](std::int32_t&) { endWrite(); }, support::fReport(6314)},
+    };
+    for (const auto& later : laterRuns) {
+        sim::Outcome before = sim::runStatements(world, leaveStatementsUnderWay);
+        ASSERT_EQ(before.status, 0) << visible(before.err);
+        sim::Outcome fresh = sim::runStatements(world, [&] {
+            later.statements(value);
+            textio::endProgram(0);
+        });
+        EXPECT_EQ(visible(fresh.err), visible(later.err)) << later.name;
+        EXPECT_EQ(fresh.status, 1) << later.name;
+        EXPECT_EQ(fresh.out, "") << later.name;
+    }
+}
+
+}  // namespace
