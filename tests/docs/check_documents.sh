@@ -93,7 +93,7 @@ for document in "${documents[@]}"; do
         if [ -n "$anchor" ]; then
             if [[ $file != *.md ]]; then
                 say "$document:$line" "the link $target names a heading in a file that is not a page"
-            elif ! anchors "$file" | grep -qxF -- "$anchor"; then
+            elif ! grep -qxF -- "$anchor" <<< "$(anchors "$file")"; then
                 say "$document:$line" "the link $target names no heading of $file"
             fi
         fi
@@ -131,6 +131,9 @@ check_path() {
 }
 
 # One command: its presets, its targets, the scripts it names.
+# A list is looked up from a string, never through a pipe: grep -q ends at
+# the first match, and what writes the rest into the pipe would then fail
+# the whole pipeline (pipefail) now and then, as if nothing had matched.
 check_command() {
     local where=$1 command=${2%% #*} word previous= before= kind segment first rest
     for word in $command; do
@@ -141,9 +144,9 @@ check_command() {
                 ctest) kind=test ;;
                 *) kind=configure ;;
             esac
-            presets_of "$kind" | grep -qxF -- "$word" || say "$where" "no $kind preset $word in CMakePresets.json"
+            grep -qxF -- "$word" <<< "$(presets_of "$kind")" || say "$where" "no $kind preset $word in CMakePresets.json"
         elif [ "$previous" = --target ]; then
-            printf '%s\n' "$targets" | grep -qxF -- "$word" || say "$where" "no target $word in the build"
+            grep -qxF -- "$word" <<< "$targets" || say "$where" "no target $word in the build"
         fi
         [ "$word" = --preset ] && before=$previous
         previous=$word

@@ -21,7 +21,7 @@
 set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 list=$(realpath "${1:-$top/tests/faults/faults.txt}")
-scratch=${2:-$top/build/faults}
+scratch=$(realpath -m "${2:-$top/build/faults}")
 source_copy=$scratch/src
 build=$scratch/build
 log=$scratch/log

@@ -133,66 +133,81 @@ std::chrono::seconds runBound(const Invocation& request) {
 // moving. So the bound counts from the last of those, and a run is hung
 // only once all of them have stood still for the whole bound. What the
 // run reads and writes is its I/O count (/proc/PID/io: a long script
-// taken in, a data file written), looked at a few times a second.
+// taken in, a data file written), looked at a few times a second. A run
+// that goes on writing without end counts as progress all the while, and
+// would fill the disk: it is ended once it has written far more than any
+// case writes (the largest, a record of 16 MiB).
 class Progress {
 public:
+    static constexpr unsigned long long WRITE_LIMIT = 1ull << 30;
+
     Progress(pid_t pid, const Invocation& request)
         : io_("/proc/" + std::to_string(pid) + "/io"),
           bound_(runBound(request)),
           last_(Clock::now()),
-          lastLook_(last_),
-          count_(ioCount()) {}
+          lastLook_(last_) {
+        look();
+    }
 
     // New bytes on standard output or standard error.
-    void seen() { last_ = Clock::now(); }
+    void seen(std::size_t bytes) {
+        last_ = Clock::now();
+        shown_ += bytes;
+    }
 
-    // Whether nothing has moved for the whole bound.
-    bool stalled() {
+    // Why the run is to be ended now: it has stood still for the whole
+    // bound, or has written without end; empty while it is to go on.
+    std::string verdict() {
         const Clock::time_point now = Clock::now();
         if (now - lastLook_ >= std::chrono::milliseconds(250)) {
             lastLook_ = now;
-            const unsigned long long count = ioCount();
-            if (count != count_) last_ = now;
-            count_ = count;
+            if (look()) last_ = now;
         }
-        return now - last_ > bound_;
+        if (written_ > WRITE_LIMIT || shown_ > WRITE_LIMIT) return "had written more than 1 GiB";
+        if (now - last_ > bound_) return "had made no progress for " + std::to_string(bound_.count()) + " s";
+        return "";
     }
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    // Bytes read and written so far by the run's process, or the last
-    // count once it can no longer be read (the run has ended).
-    unsigned long long ioCount() const {
+    // Takes the bytes read and written so far by the run's process; true
+    // when they have changed. Once the run has ended they can no longer be
+    // read, and stay as they were.
+    bool look() {
         std::ifstream in(io_);
         std::string field;
-        unsigned long long value = 0, total = 0;
-        bool found = false;
+        unsigned long long value = 0, read = count_ - written_, written = written_;
         while (in >> field >> value) {
-            if (field == "rchar:" || field == "wchar:") {
-                total += value;
-                found = true;
-            }
+            if (field == "rchar:") read = value;
+            if (field == "wchar:") written = value;
         }
-        return found ? total : count_;
+        const bool moved = read + written != count_;
+        count_ = read + written;
+        written_ = written;
+        return moved;
     }
 
     std::string io_;
     std::chrono::seconds bound_;
     Clock::time_point last_, lastLook_;
-    unsigned long long count_ = 0;
+    unsigned long long count_ = 0, written_ = 0, shown_ = 0;
 };
 
-// Ends a run that has stopped making progress, with whatever it started,
-// and says what it had shown and reported.
-[[noreturn]] void giveUp(pid_t pid, const Invocation& request, const Result& result) {
+// Ends a run that has stopped making progress, or that writes without
+// end, with whatever it started, and says what it had shown and reported
+// (the start of it, when there is much).
+[[noreturn]] void giveUp(pid_t pid, const Invocation& request, const Result& result, const std::string& why) {
     kill(-pid, SIGKILL);
     kill(pid, SIGKILL);
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    throw std::runtime_error(request.program + " had made no progress for " +
-                             std::to_string(runBound(request).count()) + " s; it showed \"" + visible(result.out) +
-                             "\" and reported \"" + visible(result.err) + "\"");
+    const auto shown = [](const std::string& text) {
+        constexpr std::size_t SHOWN = 65536;
+        return visible(text.substr(0, SHOWN)) + (text.size() > SHOWN ? "..." : "");
+    };
+    throw std::runtime_error(request.program + " " + why + "; it showed \"" + shown(result.out) + "\" and reported \"" +
+                             shown(result.err) + "\"");
 }
 
 // Reads both descriptors until they end (a terminal master ends with EIO)
@@ -210,7 +225,7 @@ void drain(pid_t pid, int& status, int outFd, int errFd, const Invocation& reque
     bool exited = false;
     Progress progress(pid, request);
     while (open > 0) {
-        if (progress.stalled()) giveUp(pid, request, result);
+        if (std::string why = progress.verdict(); !why.empty()) giveUp(pid, request, result, why);
         int ready = poll(fds, 2, 50);
         if (ready < 0) {
             if (errno == EINTR) continue;
@@ -226,7 +241,7 @@ void drain(pid_t pid, int& status, int outFd, int errFd, const Invocation& reque
             ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
-                progress.seen();
+                progress.seen(static_cast<std::size_t>(n));
             } else if (n == 0 || errno != EINTR) {
                 close(fds[i].fd);
                 fds[i].fd = -1;
@@ -241,7 +256,7 @@ void drain(pid_t pid, int& status, int outFd, int errFd, const Invocation& reque
     for (struct pollfd& fd : fds)
         if (fd.fd >= 0) close(fd.fd);
     while (!exited) {
-        if (progress.stalled()) giveUp(pid, request, result);
+        if (std::string why = progress.verdict(); !why.empty()) giveUp(pid, request, result, why);
         pid_t ended = waitpid(pid, &status, WNOHANG);
         if (ended < 0 && errno != EINTR) fail("waitpid");
         exited = ended == pid;

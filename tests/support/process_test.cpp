@@ -62,4 +62,22 @@ TEST(RunBound, RunThatKeepsMakingProgressRunsPastTheBound) {
     }
 }
 
+// A run that writes without end makes progress all the while; it is ended
+// once it has written far more than any case writes, before it fills the
+// disk or the memory of the test.
+TEST(RunBound, RunThatWritesWithoutEndIsEnded) {
+    TempDir dir;
+    dir.write("writes", "#!/bin/sh\nexec yes > /dev/null\n");
+    chmod(dir.file("writes").c_str(), 0755);
+    Invocation request;
+    request.program = dir.file("writes");
+    request.directory = dir.path();
+    try {
+        run(request);
+        ADD_FAILURE() << "a run that writes without end ended";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("had written more than 1 GiB"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
