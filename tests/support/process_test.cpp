@@ -41,24 +41,32 @@ TEST(RunBound, HungDialogueFailsAndShowsWhatItSaw) {
 }
 
 // Each program takes about 4 s in all and never stands still for more
-// than a fraction of a second: one shows a line now and then, the other
-// shows nothing and only reads and writes a file.
+// than a fraction of a second: one shows a character now and then, the
+// other shows nothing and only reads and writes a file. The one that
+// shows runs again on a disk of its own, where it is a process started
+// by the runner's shell, whose reads and writes the runner cannot see:
+// there what it shows alone is its progress.
 TEST(RunBound, RunThatKeepsMakingProgressRunsPastTheBound) {
-    const char* programs[] = {
-        "#!/bin/sh\nfor i in 1 2 3 4 5 6 7 8; do sleep 0.5; printf 'x'; done\n",
+    const char* shows = "#!/bin/sh\nfor i in 1 2 3 4 5 6 7 8; do sleep 0.5; printf 'x'; done\n";
+    const char* writes =
         "#!/bin/sh\nhead -c 65536 /dev/zero > data\n"
-        "for i in 1 2 3 4 5 6 7 8; do sleep 0.5; cat data > copy; done\n",
-    };
-    for (const char* program : programs) {
+        "for i in 1 2 3 4 5 6 7 8; do sleep 0.5; cat data > copy; done\n";
+    const struct {
+        const char* program;
+        bool ownDisk;
+    } cases[] = {{shows, false}, {writes, false}, {shows, true}};
+    for (const auto& c : cases) {
         TempDir dir;
-        dir.write("slow", program);
+        dir.write("slow", c.program);
         chmod(dir.file("slow").c_str(), 0755);
         Invocation request;
         request.program = dir.file("slow");
         request.directory = dir.path();
+        request.readOnlyDisk = c.ownDisk;
         request.boundSeconds = 3;
         Result r = run(request);
-        EXPECT_EQ(r.status, 0) << program;
+        EXPECT_EQ(r.status, 0) << c.program << (c.ownDisk ? " on a disk of its own" : "");
+        EXPECT_EQ(r.out, std::string(c.program == shows ? 8 : 0, 'x'));
     }
 }
 
