@@ -4,3 +4,10 @@
 if(CPACK_GENERATOR STREQUAL "DEB")
   unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
 endif()
+
+# Only the ZIP is written again after CPack has made it
+# (cmake/package_zip.cmake); no other package runs a script then, nor says
+# that it does.
+if(NOT CPACK_GENERATOR STREQUAL "ZIP")
+  unset(CPACK_POST_BUILD_SCRIPTS)
+endif()

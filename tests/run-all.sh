@@ -4,9 +4,10 @@
 # against the Linux programs, the installed and packaged ones, under wine
 # the Windows ones and under qemu-user those for the other processors,
 # whose in-process tests run under qemu-user too; the whole suite again
-# under the sanitizers of GCC and of clang; then each fuzz target for a
-# while. Installs the Debian packages it needs first, when run as root;
-# otherwise it names those that are missing and stops.
+# from a plain build as a packager makes it (Release, Unix Makefiles, no
+# preset), and under the sanitizers of GCC and of clang; then each fuzz
+# target for a while. Installs the Debian packages it needs first, when
+# run as root; otherwise it names those that are missing and stops.
 #   tests/run-all.sh [fuzz seconds, default 60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,6 +57,11 @@ for processor in "${processors[@]}"; do
     emulated+=($!)
 done
 cmake --workflow --preset wine
+# The whole suite again from the build a packager makes by hand: no
+# preset, Unix Makefiles, Release (whose flags ask for no debug information).
+cmake -S . -B build/plain -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release
+cmake --build build/plain --parallel "$CTEST_PARALLEL_LEVEL"
+ctest --test-dir build/plain --parallel "$CTEST_PARALLEL_LEVEL" --output-on-failure
 cmake --workflow --preset qemu
 cmake --workflow --preset asan
 cmake --workflow --preset clang-asan
