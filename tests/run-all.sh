@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 fuzz_seconds=${1:-60}
 
-packages=(cmake ninja-build g++ libgtest-dev googletest clang libclang-rt-14-dev dpkg-dev pkg-config
+packages=(cmake ninja-build make g++ libgtest-dev googletest clang libclang-rt-14-dev dpkg-dev pkg-config
           g++-mingw-w64-i686 wine wine32:i386 util-linux mount coreutils
           git gzip zip unzip man-db groff-base lintian libimage-exiftool-perl rpm rpm2cpio cpio rpmlint
           wixl msitools
