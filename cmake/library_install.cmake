@@ -27,44 +27,13 @@ textio_layers(textio layers)
 
 # The archive keeps its debug information in every build type, as rpmlint
 # asks of a static library: a program linked with it can only be debugged
-# so (the Debian package strips it, as Debian strips a static library). A
-# build type whose flags ask for no debug level at all (Release,
-# MinSizeRel) compiles the layers with -g, which adds sections and changes
-# no instruction; flags that name one (-g0 too) are left as they are.
-function(textio_flags_name_debug_level flags out)
-  string(REGEX MATCH "(^| )-(g|g[0-3]|ggdb[0-3]?|gdwarf(-[0-9]+)?)( |$)" level " ${flags} ")
-  if(level)
-    set(${out} ON PARENT_SCOPE)
-  else()
-    set(${out} OFF PARENT_SCOPE)
-  endif()
-endfunction()
-get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
-if(multi_config)
-  set(without_debug_level)
-  foreach(configuration IN LISTS CMAKE_CONFIGURATION_TYPES)
-    string(TOUPPER "${configuration}" upper)
-    textio_flags_name_debug_level("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${upper}}" named)
-    if(NOT named)
-      list(APPEND without_debug_level ${configuration})
-    endif()
-  endforeach()
-  if(without_debug_level)
-    string(REPLACE ";" "," without_debug_level "${without_debug_level}")
-    set(debug_option $<$<CONFIG:${without_debug_level}>:-g>)
-  endif()
-else()
-  string(TOUPPER "${CMAKE_BUILD_TYPE}" upper)
-  textio_flags_name_debug_level("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${upper}}" named)
-  if(NOT named)
-    set(debug_option -g)
-  endif()
-endif()
-if(DEFINED debug_option)
-  foreach(layer IN LISTS layers)
-    target_compile_options(${layer} PRIVATE ${debug_option})
-  endforeach()
-endif()
+# so (the Debian package strips it, as Debian strips a static library).
+# The build types that ask for none (Release, MinSizeRel, none at all)
+# compile the layers with -g, which adds sections and changes no
+# instruction.
+foreach(layer IN LISTS layers)
+  target_compile_options(${layer} PRIVATE $<$<NOT:$<CONFIG:Debug,RelWithDebInfo>>:-g>)
+endforeach()
 
 set(objects)
 foreach(layer IN LISTS layers)
