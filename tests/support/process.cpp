@@ -177,13 +177,13 @@ private:
     bool look() {
         std::ifstream in(io_);
         std::string field;
-        unsigned long long value = 0, read = count_ - written_, written = written_;
+        unsigned long long value = 0, read = read_, written = written_;
         while (in >> field >> value) {
             if (field == "rchar:") read = value;
             if (field == "wchar:") written = value;
         }
-        const bool moved = read + written != count_;
-        count_ = read + written;
+        const bool moved = read != read_ || written != written_;
+        read_ = read;
         written_ = written;
         return moved;
     }
@@ -191,7 +191,7 @@ private:
     std::string io_;
     std::chrono::seconds bound_;
     Clock::time_point last_, lastLook_;
-    unsigned long long count_ = 0, written_ = 0, shown_ = 0;
+    unsigned long long read_ = 0, written_ = 0, shown_ = 0;
 };
 
 // Ends a run that has stopped making progress, or that writes without
@@ -474,8 +474,12 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
     }
     close(outPipe[1]);
     close(errPipe[1]);
+    // A pipe's input may wait for a text on standard output: the one that
+    // holds the run (standard output is filled first), or the one it is
+    // fed after.
     const bool held = !request.holdOutputAfter.empty();
-    const bool inputLater = held || !request.inputAfter.empty();
+    const std::string& feedAfter = held ? request.holdOutputAfter : request.inputAfter;
+    const bool inputLater = !feedAfter.empty();
     if (request.inputKind == Input::PIPE) {
         close(inPipe[0]);
         signal(SIGPIPE, SIG_IGN);
@@ -483,17 +487,13 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
         if (!inputLater) feedInput(pid, request, inPipe[1]);
     }
     if (filled > 0) usleep(300000);  // the program meets the full pipe before anything is read
-    bool interrupted = false, holding = false, fedLater = false;
+    bool interrupted = false, fedLater = false;
     int status = 0;
     drain(pid, status, request.stdoutReaderGone ? -1 : outPipe[0], errPipe[0], request, result,
           [&](const std::string& out) {
-              if (held && !holding && out.find(request.holdOutputAfter) != std::string::npos) {
-                  holding = true;
-                  fillFromOutside(outPipe[0]);
-                  feedInput(pid, request, inPipe[1]);
-              }
-              if (!request.inputAfter.empty() && !fedLater && out.find(request.inputAfter) != std::string::npos) {
+              if (inputLater && !fedLater && out.find(feedAfter) != std::string::npos) {
                   fedLater = true;
+                  if (held) fillFromOutside(outPipe[0]);
                   feedInput(pid, request, inPipe[1]);
               }
               bool due = (!request.interruptAfter.empty() && out.find(request.interruptAfter) != std::string::npos) ||
@@ -508,13 +508,13 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
                   close(terminalMaster);
                   terminalMaster = -1;
               }
-              return holding;
+              return held && fedLater;
           });
     if (terminalMaster >= 0) close(terminalMaster);
-    if (holding) close(outPipe[0]);
+    if (held && fedLater) close(outPipe[0]);
     result.status = statusOf(status);
     result.out.erase(0, std::min(filled, result.out.size()));
-    if (request.holdInput || (held && !holding) || (!request.inputAfter.empty() && !fedLater)) close(inPipe[1]);
+    if (request.holdInput || (inputLater && !fedLater)) close(inPipe[1]);
     if (!inputFile.empty()) std::filesystem::remove(inputFile);
     if (!outputFile.empty()) std::filesystem::remove(outputFile);
     return result;
