@@ -3,6 +3,7 @@
 // the unit takes.
 #include "errors/raised_conditions.h"
 #include "errors/run_time_error.h"
+#include "statements/program.h"
 #include "statements/run_state.h"
 #include "textio.h"
 
@@ -22,10 +23,7 @@ int openUnit(std::int32_t unit, const char* name, std::int32_t length) {
     // A unit that is connected already is closed first, as the end of the
     // run closes it: what waits in its block reaches its file, and a
     // failure there is reported as that file's CLOSE.
-    if (FileUnit* connected = units.fileOf(unit)) {
-        setStatementUnderWay(StatementKind::STATEMENT_CLOSE, connected->name());
-        units.close(*connected);
-    }
+    if (FileUnit* connected = units.fileOf(unit)) closeUnit(units, *connected);
     setStatementUnderWay(StatementKind::STATEMENT_OPEN, fileName);
     units.connectFile(unit, fileName);
     setStatementUnderWay(StatementKind::STATEMENT_NONE, {});

@@ -12,16 +12,17 @@ namespace {
 
 void onOutOfMemory() { raiseRunTimeError(ErrorNumber::OUT_OF_MEMORY); }
 
-// Closes the file units in table order; an error of one is reported as
-// the CLOSE of its unit.
+// Closes the file units in table order.
 void closeAllUnits(UnitTable& units) {
-    while (FileUnit* file = units.firstConnected()) {
-        setStatementUnderWay(StatementKind::STATEMENT_CLOSE, file->name());
-        units.close(*file);
-    }
+    while (FileUnit* file = units.firstConnected()) closeUnit(units, *file);
 }
 
 }  // namespace
+
+void closeUnit(UnitTable& units, FileUnit& file) {
+    setStatementUnderWay(StatementKind::STATEMENT_CLOSE, file.name());
+    units.close(file);
+}
 
 RunState& runState() {
     static RunState state;

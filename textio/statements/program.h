@@ -3,10 +3,17 @@
 
 namespace textio {
 
+class FileUnit;
+class UnitTable;
+
 // Everything before the main routine: the standard streams and the
 // floating-point environment, the console units, reporting, the
 // allocation failure handler. Nothing is written.
 void startProgram();
+
+// Closes one file unit as the end of the run closes each: what waits in
+// its block is written, and an error there is reported as its CLOSE.
+void closeUnit(UnitTable& units, FileUnit& file);
 
 // Closes every numbered unit, which writes its waiting output, finishes
 // the console line and exits with `status`.
