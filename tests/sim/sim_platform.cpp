@@ -209,7 +209,7 @@ void startProcess(TrapHandler handler) {
         sigaction(SIGFPE, &action, nullptr);
         installed = true;
     }
-    setFloatingPointEnvironment(!sim::world.trapsUnavailable);
+    setFloatingPointEnvironment(sim::world.trapsUnavailable ? ConditionWatch::STATUS_FLAGS : ConditionWatch::TRAPS);
 }
 
 bool isCharacterDevice(StdStream) { return sim::world.console; }

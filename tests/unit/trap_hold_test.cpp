@@ -32,8 +32,8 @@ void invalid() {
 class StatusFlags : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::setFloatingPointEnvironment(false);
-        ASSERT_FALSE(platform::trapsDelivered());
+        platform::setFloatingPointEnvironment(platform::ConditionWatch::STATUS_FLAGS);
+        ASSERT_EQ(platform::conditionWatch(), platform::ConditionWatch::STATUS_FLAGS);
     }
 };
 

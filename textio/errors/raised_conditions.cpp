@@ -8,7 +8,7 @@
 namespace textio {
 
 void reportRaisedConditions() {
-    if (platform::trapsDelivered()) return;
+    if (platform::conditionWatch() != platform::ConditionWatch::STATUS_FLAGS) return;
     platform::RaisedConditions raised = platform::takeRaisedConditions();
     // An infinity from an overflow or a division by zero can make a later
     // operation invalid; the trap would have stopped at the cause.

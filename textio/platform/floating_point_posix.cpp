@@ -12,7 +12,7 @@ namespace {
 constexpr int TRAPPING = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 fenv_t heldEnvironment;  // the environment in force before the hold
-bool trapsUnmasked = false;
+ConditionWatch watch = ConditionWatch::STATUS_FLAGS;
 
 // Whether the processor took the traps: feenableexcept fails where it
 // cannot (most 64-bit ARM cores, every RISC-V one), whatever the C library
@@ -29,7 +29,7 @@ bool tryToUnmaskTraps() {
 
 }  // namespace
 
-void setFloatingPointEnvironment(bool unmaskTraps) {
+void setFloatingPointEnvironment(ConditionWatch wanted) {
     feclearexcept(FE_ALL_EXCEPT);
     fesetround(FE_TONEAREST);
 #if defined(__i386__) || defined(__x86_64__)
@@ -39,12 +39,15 @@ void setFloatingPointEnvironment(bool unmaskTraps) {
     controlWord = static_cast<unsigned short>((controlWord & ~0x0300) | 0x0200);
     __asm__ volatile("fldcw %0" : : "m"(controlWord));
 #endif
-    trapsUnmasked = unmaskTraps && tryToUnmaskTraps();
+    watch = wanted;
+    if (wanted == ConditionWatch::TRAPS && !tryToUnmaskTraps()) watch = ConditionWatch::STATUS_FLAGS;
 }
 
-bool trapsDelivered() { return trapsUnmasked; }
+ConditionWatch conditionWatch() { return watch; }
 
+// A run that keeps no flags sees none, whatever the processor noted.
 RaisedConditions takeRaisedConditions() {
+    if (watch == ConditionWatch::OPERATION_CHECKS) return {};
     int raised = fetestexcept(TRAPPING);
     feclearexcept(TRAPPING);
     return {(raised & FE_INVALID) != 0, (raised & FE_DIVBYZERO) != 0, (raised & FE_OVERFLOW) != 0};

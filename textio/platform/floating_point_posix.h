@@ -9,15 +9,16 @@ namespace textio::platform {
 
 // Sets the environment startProcess promises: 53-bit significand, round
 // to nearest, traps on invalid, divide by zero and overflow, no flag
-// pending. How a trap reaches the program is the caller's. Where the
-// processor cannot trap, or `unmaskTraps` is false (a run as if it could
-// not), all three stay masked and trapsDelivered() says so.
-void setFloatingPointEnvironment(bool unmaskTraps);
+// pending. How a trap reaches the program is the caller's. `wanted` is
+// the watch asked for: TRAPS where the processor cannot trap, and the
+// other two always (a run as if it could not, or kept no flags), leave all
+// three masked, and conditionWatch() says which watch is in force.
+void setFloatingPointEnvironment(ConditionWatch wanted);
 
 // The condition a SIGFPE stands for, from the signal's si_code.
 FpCondition conditionOfSignalCode(int code);
 
-// trapsDelivered, takeRaisedConditions, holdTraps and releaseTraps of
+// conditionWatch, takeRaisedConditions, holdTraps and releaseTraps of
 // platform.h are defined with these.
 
 }  // namespace textio::platform

@@ -32,6 +32,13 @@ enum class FpCondition { INVALID, DIVIDE_BY_ZERO, OVERFLOWED };
 // Called at the faulting operation; it never returns.
 using TrapHandler = void (*)(FpCondition);
 
+// How the floating-point conditions that end a run are found: the
+// processor traps at the faulting operation; or it cannot trap and notes
+// them in its status flags, which the library looks at itself; or it does
+// neither (WebAssembly), and the operations a program routes through the
+// library's checked arithmetic (textio.h) are checked one by one.
+enum class ConditionWatch { TRAPS, STATUS_FLAGS, OPERATION_CHECKS };
+
 // Takes the standard streams as they are and sets the floating-point
 // environment: 53-bit significand, round to nearest, traps on invalid,
 // divide by zero and overflow, each delivered to `handler` at the faulting
@@ -44,11 +51,11 @@ using TrapHandler = void (*)(FpCondition);
 // only noted in its status flags, which the library looks at itself.
 void startProcess(TrapHandler handler);
 
-// Whether the trapped conditions reach the handler. Fixed at start.
-bool trapsDelivered();
+// How the conditions are found in this run. Fixed at start.
+ConditionWatch conditionWatch();
 
 // The trapping conditions noted in the status flags since the last call
-// (or the start); their flags are cleared.
+// (or the start); their flags are cleared. None where no flags are kept.
 struct RaisedConditions {
     bool invalid = false;
     bool divideByZero = false;

@@ -16,13 +16,16 @@ namespace {
 
 constexpr int STREAM_FDS[] = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
 
-// A test build of the programs (TEXTIO_TRAPS_UNAVAILABLE) starts as if the
-// processor could not trap: the library then finds each condition in the
-// status flags.
-#ifdef TEXTIO_TRAPS_UNAVAILABLE
-constexpr bool UNMASK_TRAPS = false;
+// Test builds of the programs start as if the processor could not trap
+// (TEXTIO_TRAPS_UNAVAILABLE: the library then finds each condition in the
+// status flags) or as if it kept no flags either (TEXTIO_FLAGS_UNAVAILABLE:
+// the checked arithmetic finds them at the operation).
+#if defined(TEXTIO_FLAGS_UNAVAILABLE)
+constexpr ConditionWatch WANTED_WATCH = ConditionWatch::OPERATION_CHECKS;
+#elif defined(TEXTIO_TRAPS_UNAVAILABLE)
+constexpr ConditionWatch WANTED_WATCH = ConditionWatch::STATUS_FLAGS;
 #else
-constexpr bool UNMASK_TRAPS = true;
+constexpr ConditionWatch WANTED_WATCH = ConditionWatch::TRAPS;
 #endif
 
 bool streamMissing[3];
@@ -150,7 +153,7 @@ void startProcess(TrapHandler handler) {
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     sigaction(SIGFPE, &action, nullptr);
-    setFloatingPointEnvironment(UNMASK_TRAPS);
+    setFloatingPointEnvironment(WANTED_WATCH);
 }
 
 bool isCharacterDevice(StdStream stream) { return streamIsDevice[static_cast<int>(stream)]; }

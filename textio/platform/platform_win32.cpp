@@ -137,7 +137,7 @@ void startProcess(TrapHandler handler) {
 }
 
 // An x86 processor always takes the traps.
-bool trapsDelivered() { return true; }
+ConditionWatch conditionWatch() { return ConditionWatch::TRAPS; }
 
 RaisedConditions takeRaisedConditions() {
     unsigned short x87Status;
