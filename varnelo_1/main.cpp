@@ -41,9 +41,9 @@ int programMain() {
 
     // Each sum is formed in double precision and rounded to single
     // precision once, when it is stored; beyond the single range that
-    // store traps.
-    s1 = static_cast<float>((static_cast<double>(a3) + a1) + a2);
-    s2 = static_cast<float>((static_cast<double>(b3) + b2) + b1);
+    // store raises the overflow, which ends the run there.
+    s1 = storeReal(addReals(addReals(a3, a1), a2));
+    s2 = storeReal(addReals(addReals(b3, b2), b1));
 
     const char* verdict = "sume su jednake";
     std::int32_t length = 15;

@@ -175,13 +175,58 @@ INSTANTIATE_TEST_SUITE_P(
                        true}),
     caseName);
 
-// Where the processor traps, the first condition raised ends the run at
-// once, whatever is raised after it; a build that cannot trap
-// (VARNELO_TRAPS=0) finds both in the status flags and reports by their
-// order.
+// Each operation of the checked arithmetic raises what IEEE arithmetic
+// raises, and only that, whichever way the run finds it: the trap, the
+// flag at the next statement, or the check of the operation itself.
+struct ArithmeticCase : NamedCase {
+    std::string operation;  // a driver line: arith OP LEFT RIGHT, or store VALUE
+    int error;              // the M error, 0 for none
+};
+
+class CheckedArithmetic : public ::testing::TestWithParam<ArithmeticCase> {};
+
+TEST_P(CheckedArithmetic, RaisesWhatTheOperationRaises) {
+    const ArithmeticCase& c = GetParam();
+    TempDir dir;
+    Result r = run(driverRun(dir, c.operation + "\n" + SHOWN));
+    EXPECT_EQ(r.status, c.error ? 1 : 0);
+    EXPECT_EQ(visible(r.err), visible(c.error ? mReport(c.error) : ""));
+    EXPECT_EQ(r.out, c.error ? "" : "shown\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckedArithmetic,
+    ::testing::Values(ArithmeticCase{{"SumBeyondTheRange"}, "arith add 1e308 1e308", 6104},
+                      ArithmeticCase{{"DifferenceBeyondTheRange"}, "arith sub -1e308 1e308", 6104},
+                      ArithmeticCase{{"ProductBeyondTheRange"}, "arith mul 1e200 -1e200", 6104},
+                      ArithmeticCase{{"QuotientBeyondTheRange"}, "arith div 1e300 1e-300", 6104},
+                      ArithmeticCase{{"FiniteByZero"}, "arith div -2 0", 6103},
+                      ArithmeticCase{{"ZeroByZero"}, "arith div 0 0", 6101},
+                      ArithmeticCase{{"InfinityByInfinity"}, "arith div inf inf", 6101},
+                      ArithmeticCase{{"InfinityLessInfinity"}, "arith sub inf inf", 6101},
+                      ArithmeticCase{{"InfinityPlusMinusInfinity"}, "arith add inf -inf", 6101},
+                      ArithmeticCase{{"ZeroTimesInfinity"}, "arith mul 0 inf", 6101},
+                      ArithmeticCase{{"InfinityByZeroIsExact"}, "arith div inf 0", 0},
+                      ArithmeticCase{{"InfinityPlusFiniteIsExact"}, "arith add inf 1", 0},
+                      ArithmeticCase{{"QuietNaNGoesThrough"}, "arith mul nan 2", 0},
+                      ArithmeticCase{
+                          {"LargestSumInRange"}, "arith add 0x1.fffffffffffffp+1022 0x1.fffffffffffffp+1022", 0},
+                      ArithmeticCase{{"UnderflowIsNoCondition"}, "arith mul 1e-200 1e-200", 0},
+                      ArithmeticCase{{"StoreBeyondTheSingleRange"}, "store -3.5e38", 6104},
+                      ArithmeticCase{{"StoreRoundedUpToInfinity"}, "store 3.4028235677973366e38", 6104},
+                      ArithmeticCase{{"StoreRoundedDownToTheLargest"}, "store 3.4028235677973362e38", 0},
+                      ArithmeticCase{{"StoreOfAnInfinity"}, "store -inf", 0},
+                      ArithmeticCase{{"StoreTooSmallIsNoCondition"}, "store 1e-50", 0}),
+    caseName);
+
+// Where the processor traps, and where the checked arithmetic looks at
+// each operation, the first condition raised ends the run at once,
+// whatever is raised after it; a build that finds them in the status flags
+// (VARNELO_CONDITION_WATCH=STATUS_FLAGS) finds both at the next statement
+// and reports by their order.
 TEST(FloatingPointTraps, FirstConditionRaisedIsReportedWhereTheProcessorTraps) {
-    const char* traps = std::getenv("VARNELO_TRAPS");
-    const bool trapping = !traps || std::string(traps) != "0";
+    const char* watch = std::getenv("VARNELO_CONDITION_WATCH");
+    const bool trapping = !watch || std::string(watch) != "STATUS_FLAGS";
     TempDir dir;
     Result r = run(driverRun(dir, "divide\noverflow\n" + SHOWN));
     EXPECT_EQ(r.status, 1);

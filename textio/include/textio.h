@@ -36,3 +36,18 @@ void beginRead(std::int32_t unit);
 void getInteger(std::int32_t& variable);
 void getReal(float& variable);
 void endRead();
+
+// The program's floating-point arithmetic where it can raise invalid
+// operation, division by zero or overflow: the plain IEEE operation in
+// double precision, and the rounding to single precision of a value as it
+// is stored in a real variable. Where the processor traps, the trap stops
+// the operation; where it keeps status flags, the next statement call
+// finds the flag; where it does neither (WebAssembly), the operation is
+// checked here and a condition ends the run with the trap's report before
+// its result is used. So a program whose every such operation goes
+// through these gets the same report at the same point everywhere.
+float storeReal(double value);
+double addReals(double left, double right);
+double subtractReals(double left, double right);
+double multiplyReals(double left, double right);
+double divideReals(double dividend, double divisor);

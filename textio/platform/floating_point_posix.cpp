@@ -45,9 +45,7 @@ void setFloatingPointEnvironment(ConditionWatch wanted) {
 
 ConditionWatch conditionWatch() { return watch; }
 
-// A run that keeps no flags sees none, whatever the processor noted.
 RaisedConditions takeRaisedConditions() {
-    if (watch == ConditionWatch::OPERATION_CHECKS) return {};
     int raised = fetestexcept(TRAPPING);
     feclearexcept(TRAPPING);
     return {(raised & FE_INVALID) != 0, (raised & FE_DIVBYZERO) != 0, (raised & FE_OVERFLOW) != 0};

@@ -55,7 +55,8 @@ void startProcess(TrapHandler handler);
 ConditionWatch conditionWatch();
 
 // The trapping conditions noted in the status flags since the last call
-// (or the start); their flags are cleared. None where no flags are kept.
+// (or the start); their flags are cleared. Asked only where the watch is
+// STATUS_FLAGS.
 struct RaisedConditions {
     bool invalid = false;
     bool divideByZero = false;

@@ -91,25 +91,34 @@ void getRealLine(const Line&) {
     logValue(text);
 }
 
-// A single-precision store of a double beyond its range.
-void overflowLine(const Line&) {
-    volatile double big = 1e39;
-    volatile float stored = static_cast<float>(big);
-    (void)stored;
+// A single-precision store of a double beyond its range, a division of
+// a finite value by zero, and an operation without a defined result,
+// through the checked arithmetic a program uses for them.
+void overflowLine(const Line&) { storeReal(1e39); }
+
+void divideLine(const Line&) { divideReals(1, 0); }
+
+void invalidLine(const Line&) { divideReals(0, 0); }
+
+// Parses a double with the traps held: "inf" and "nan" give their values.
+double wideReal(const std::string& text) {
+    fenv_t saved;
+    feholdexcept(&saved);
+    double value = std::strtod(text.c_str(), nullptr);
+    fesetenv(&saved);
+    return value;
 }
 
-// A division of a finite value by zero, and an operation without a
-// defined result.
-void divideLine(const Line&) {
-    volatile double zero = 0;
-    volatile double quotient = 1 / zero;
-    (void)quotient;
-}
-
-void invalidLine(const Line&) {
-    volatile double zero = 0;
-    volatile double undefined = zero / zero;
-    (void)undefined;
+// arith add|sub|mul|div LEFT RIGHT, and store VALUE: one operation of the
+// checked arithmetic on the values given.
+void arithmeticLine(const Line& line) {
+    std::size_t space = line.tail.find(' ');
+    double left = wideReal(line.tail.substr(0, space));
+    double right = space == std::string::npos ? 0 : wideReal(line.tail.substr(space + 1));
+    if (line.first == "add") addReals(left, right);
+    else if (line.first == "sub") subtractReals(left, right);
+    else if (line.first == "mul") multiplyReals(left, right);
+    else if (line.first == "div") divideReals(left, right);
 }
 
 // No descriptor left: the next open fails for lack of one.
@@ -175,6 +184,8 @@ const Verb VERBS[] = {
     {"overflow", overflowLine},
     {"divide", divideLine},
     {"invalid", invalidLine},
+    {"arith", arithmeticLine},
+    {"store", [](const Line& l) { storeReal(wideReal(l.rest)); }},
     {"limitfiles", limitFilesLine},
     {"wait", [](const Line&) { pause(); }},  // stays in the statement, for tests that interrupt the run
     {"alarm", alarmLine},
