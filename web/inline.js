@@ -1,0 +1,56 @@
+// Makes one self-contained page: each line "@INLINE name@" of the template
+// is replaced by the text of the file given for that name, so that the
+// page needs nothing but itself (no fetch, no other file).
+//   node inline.js TEMPLATE OUTPUT name=path...
+// A script's text must not close its element early: "</script" and "<!--"
+// are written with a backslash ("<\/script", "<\!--"), which a string, a
+// template or a regular expression reads as the same characters (the
+// scripts inlined have them nowhere else). A reference to a source map is
+// dropped: the map is not in the page.
+'use strict';
+const fs = require('fs');
+
+const [template, output, ...pairs] = process.argv.slice(2);
+if (!template || !output) {
+  console.error('usage: node inline.js TEMPLATE OUTPUT name=path...');
+  process.exit(2);
+}
+const files = new Map();
+for (const pair of pairs) {
+  const at = pair.indexOf('=');
+  if (at <= 0) {
+    console.error(`inline.js: "${pair}" is not name=path`);
+    process.exit(2);
+  }
+  files.set(pair.slice(0, at), pair.slice(at + 1));
+}
+
+const used = new Set();
+let element = null;
+const lines = fs.readFileSync(template, 'utf8').split('\n').map((line) => {
+  const open = /<(script|style)\b[^>]*>$/.exec(line);
+  if (open) element = open[1];
+  const placeholder = /^@INLINE (\S+)@$/.exec(line);
+  if (!placeholder) return line;
+  const name = placeholder[1];
+  if (!files.has(name)) {
+    console.error(`inline.js: no file given for ${name}`);
+    process.exit(1);
+  }
+  used.add(name);
+  let text = fs.readFileSync(files.get(name), 'utf8');
+  text = text.replace(/^\/\/# sourceMappingURL=.*$/gm, '').replace(/^\/\*# sourceMappingURL=.*\*\/$/gm, '');
+  if (element === 'script') {
+    text = text.replace(/<\/(script)/gi, '<\\/$1').replace(/<!--/g, '<\\!--');
+  } else {
+    text = text.replace(/<\/(style)/gi, '<\\/$1');
+  }
+  return text.replace(/\n+$/, '');
+});
+for (const name of files.keys()) {
+  if (!used.has(name)) {
+    console.error(`inline.js: ${name} has no place in ${template}`);
+    process.exit(1);
+  }
+}
+fs.writeFileSync(output, lines.join('\n'));
