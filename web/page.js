@@ -116,6 +116,7 @@
 
   // `tail` is what the echo still lacks when the line was echoed as typed.
   function finishLine(bytes, echo, tail) {
+    run.times.lastLine = performance.now();
     const line = { bytes, echo, shown: reader !== null };
     if (line.shown) show(tail);
     typedLines.push(line);
@@ -174,7 +175,7 @@
   // ---- One run.
 
   // {name, id, stdout: [chunks], stderr: [chunks], status, interrupted,
-  //  ended, module}. An instance whose run has ended (or was interrupted)
+  //  ended, module, times}. An instance whose run has ended (or was interrupted)
   // is abandoned: its calls are refused and nothing of it is shown.
   let run = null;
   let runCount = 0;
@@ -191,6 +192,7 @@
         // A line typed so far, before the program asked, appears now.
         if (editing.length > 0) show(echoOf(editing));
         return new Promise((resolve) => {
+          if (thisRun.times.firstWait === null) thisRun.times.firstWait = performance.now();
           reader = { room, resolve };
           updateStatus();
         }).then((bytes) => {
@@ -225,6 +227,9 @@
       interrupted: false,
       ended: false,
       module: null,
+      // performance.now() at the start, when the program first waited
+      // for input, when the last line was typed, and at the end
+      times: { start: performance.now(), firstWait: null, lastLine: null, end: null },
     };
     run = thisRun;
     typedLines = [];
@@ -251,6 +256,7 @@
   function endRun(thisRun, status) {
     thisRun.ended = true;
     thisRun.status = status;
+    thisRun.times.end = performance.now();
     reader = null;
     takeWorkingDirectory(thisRun.module.FS);
     updateStatus();
@@ -355,6 +361,7 @@
         stdout: run ? joined(run.stdout) : [],
         stderr: run ? joined(run.stderr) : [],
         screenSettled: pendingWrites === 0,
+        times: run ? { ...run.times } : null,
       };
     },
     // The stored files: name -> array of byte values.

@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""The page in a real headless Chromium, opened from file:// with the network
+shut off. Each case types at the page's terminal as a user does and compares
+what the run wrote to standard output and standard error, its exit status,
+the stored files and the terminal's screen, byte for byte, with the native
+program run at a pseudo-terminal with the same lines in the same test.
+
+    page_test.py CASE --page build/web/varnelo.html --varnelo-1 PATH --varnelo-2 PATH
+    page_test.py --list
+"""
+
+import argparse
+import os
+import sys
+
+from selenium.webdriver.common.keys import Keys
+
+from harness import CTRL_C, CTRL_D, CTRL_Z, Browser, Page, run_native, screen_of
+
+DIVISOR_PROMPT = b"uneti celobrojnu vrednost ciji se delioci deljivi sa tri traze"
+
+
+# What a user does at the terminal, each once the program waits for
+# input, and the bytes the native program is given for it.
+class Typed:
+    """A line typed key by key, then Enter."""
+
+    def __init__(self, text):
+        self.text = text
+
+    def do(self, page):
+        page.type_line(self.text)
+
+    def native(self):
+        return [self.text.encode() + b"\r\n"]
+
+
+class Edited(Typed):
+    """Keys typed with corrections, then Enter: the line as corrected."""
+
+    def __init__(self, keys, line):
+        super().__init__(keys)
+        self.line = line
+
+    def native(self):
+        return [self.line.encode() + b"\r\n"]
+
+
+class EndedByCtrlZ(Typed):
+    """A line typed, then Ctrl+Z and Enter."""
+
+    def do(self, page):
+        page.keys(self.text, (Keys.CONTROL, "z"), Keys.ENTER)
+
+    def native(self):
+        return [self.text.encode() + CTRL_Z + b"\r\n"]
+
+
+class CtrlD:
+    """Ctrl+D at the start of a line."""
+
+    def do(self, page):
+        page.keys((Keys.CONTROL, "d"))
+
+    def native(self):
+        return [CTRL_D]
+
+
+class Pasted:
+    """Lines pasted at once: each is a line typed."""
+
+    def __init__(self, *lines):
+        self.lines = lines
+
+    def do(self, page):
+        page.paste("".join(line + "\n" for line in self.lines))
+
+    def native(self):
+        return [line.encode() + b"\r\n" for line in self.lines]
+
+
+# name: (program, what the user does). The native program is given the
+# same lines; everything of the two runs must be the same.
+DIALOGUES = {
+    "divisors_27": ("varnelo_2", [Typed("27")]),
+    "divisors_largest": ("varnelo_2", [Typed("2095133040")]),
+    "divisors_edited_line": ("varnelo_2", [Edited("9" + Keys.BACKSPACE + "8x" + Keys.BACKSPACE + "1", "81")]),
+    "divisors_bad_integer": ("varnelo_2", [Typed("abc")]),
+    "divisors_long_line": ("varnelo_2", [Pasted(" " * 140 + "27")]),
+    "sums_first_greater": ("varnelo_1", [Typed("1.5 2 3"), Typed("3 2 1")]),
+    "sums_equal_pasted": ("varnelo_1", [Pasted("1 2 3", "3 2 1")]),
+    "sums_second_greater_on_lines": ("varnelo_1", [Typed("-1"), Typed("0,0.25"), Typed("7 8 9")]),
+    "sums_overflow": ("varnelo_1", [Typed("3e38 3e38 3e38"), Typed("3 2 1")]),
+    "end_of_input_ctrl_z": ("varnelo_2", [EndedByCtrlZ("")]),
+    "end_of_input_ctrl_z_after_text": ("varnelo_2", [EndedByCtrlZ("27")]),
+    "end_of_input_ctrl_d": ("varnelo_2", [CtrlD()]),
+    "end_of_input_ctrl_d_second_group": ("varnelo_1", [Typed("1 2 3"), CtrlD()]),
+}
+
+
+def check_equal(what, page_value, native_value, page):
+    if page_value != native_value:
+        raise AssertionError(f"{what} differs\n  page:   {page_value!r}\n  native: {native_value!r}\n{page.seen()}")
+
+
+def run_dialogue(page, program, steps, native_program):
+    """One run on the page and the same run natively, from the files the
+    page holds; returns the native run's files."""
+    before = page.files()
+    page.start(program)
+    for step in steps:
+        page.wait_for_input()
+        step.do(page)
+    page.wait_for_end()
+    lines = [line for step in steps for line in step.native()]
+    out, err, status, files, transcript = run_native(native_program, lines, before)
+    state = page.state()
+    check_equal("standard output", state["stdout"], out, page)
+    check_equal("standard error", state["stderr"], err, page)
+    check_equal("exit status", state["exitStatus"], status, page)
+    check_equal("the files", page.files(), files, page)
+    # The terminal shows both streams and the echo of each typed line.
+    check_equal("the screen", page.screen(), screen_of(transcript), page)
+    return files
+
+
+def dialogue_case(name):
+    program, steps = DIALOGUES[name]
+
+    def case(page, natives):
+        run_dialogue(page, program, steps, natives[program])
+        # The same again over the file the first run left.
+        run_dialogue(page, program, steps, natives[program])
+        check_equal("what the page fetched", page.network_requests(), [], page)
+    return case
+
+
+def interrupted_while_waiting(page, natives):
+    """Ctrl+C at the prompt ends the run at once, with no report; the file
+    is as the program left it; what is typed after reaches nothing."""
+    page.start("varnelo_2")
+    page.wait_for_input()
+    page.keys((Keys.CONTROL, "c"))
+    page.wait_for_end()
+    out, err, status, files, transcript = run_native(natives["varnelo_2"], [], {}, interrupt=True)
+    state = page.state()
+    check_equal("interrupted", state["interrupted"], True, page)
+    check_equal("standard output", state["stdout"], out, page)
+    check_equal("standard error", state["stderr"], err, page)
+    check_equal("exit status", state["exitStatus"], status, page)
+    check_equal("the files", page.files(), files, page)
+    check_equal("the screen", page.screen(), screen_of(transcript), page)
+    screen = page.screen()
+    page.type_line("27")
+    page.wait_for(lambda: page.driver.execute_script("return window.varneloPage.state().screenSettled"), "the terminal")
+    check_equal("the screen after typing to a stopped run", page.screen(), screen, page)
+    check_equal("the files after typing to a stopped run", page.files(), files, page)
+    # The other program runs next as usual.
+    run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("4 5 6")], natives["varnelo_1"])
+
+
+def reload_keeps_files(page, natives):
+    """The files stay across a reload; a run that writes nothing leaves an
+    existing file as it was; each is offered for download with its bytes,
+    and a deleted one is gone for good."""
+    kept = run_dialogue(page, "varnelo_2", [Typed("27")], natives["varnelo_2"])
+    run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("1 2 2")], natives["varnelo_1"])
+    kept = page.files()
+    page.reload()
+    check_equal("the files after a reload", page.files(), kept, page)
+    after = run_dialogue(page, "varnelo_2", [Typed("10")], natives["varnelo_2"])
+    check_equal("delioci.dat after a run that wrote nothing", after["delioci.dat"], kept["delioci.dat"], page)
+    for name, data in kept.items():
+        check_equal(f"the download of {name}", page.download(name), (name, data), page)
+    sizes = page.driver.execute_script(
+        "return [...document.querySelectorAll('#files tr')].map(r => r.textContent)")
+    check_equal("the list of files", sizes,
+                [f"{name}{len(data)} bytesDelete" for name, data in kept.items()], page)
+    page.delete("delioci.dat")
+    page.reload()
+    check_equal("the files after a delete and a reload", sorted(page.files()), ["izlaz.dat"], page)
+
+
+def discarded_typed_ahead(page, natives):
+    """A read that fails throws away the lines typed after it: a line
+    pasted behind the bad one is never read nor shown."""
+    page.start("varnelo_2")
+    page.wait_for_input()
+    page.paste("abc\n27\n")
+    page.wait_for_end()
+    out, err, status, files, transcript = run_native(natives["varnelo_2"], [b"abc\r\n"], {})
+    state = page.state()
+    check_equal("standard output", state["stdout"], out, page)
+    check_equal("standard error", state["stderr"], err, page)
+    check_equal("exit status", state["exitStatus"], status, page)
+    check_equal("the screen", page.screen(), screen_of(transcript), page)
+
+
+CASES = {name: dialogue_case(name) for name in DIALOGUES}
+CASES.update({
+    "interrupted_while_waiting": interrupted_while_waiting,
+    "reload_keeps_files": reload_keeps_files,
+    "discarded_typed_ahead": discarded_typed_ahead,
+})
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", nargs="?")
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("--page")
+    parser.add_argument("--varnelo-1")
+    parser.add_argument("--varnelo-2")
+    args = parser.parse_args()
+    if args.list:
+        print("\n".join(CASES))
+        return 0
+    if args.case not in CASES or not (args.page and args.varnelo_1 and args.varnelo_2):
+        parser.error(f"a case of {', '.join(CASES)}, --page, --varnelo-1 and --varnelo-2 are needed")
+    if not os.path.isfile(args.page):
+        parser.error(f"no page at {args.page}: build it first (cmake --workflow --preset web)")
+    natives = {"varnelo_1": args.varnelo_1, "varnelo_2": args.varnelo_2}
+    with Browser() as browser:
+        CASES[args.case](Page(browser, args.page), natives)
+    print(f"{args.case}: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
