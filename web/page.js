@@ -356,6 +356,7 @@
         program: run ? run.name : null,
         running: run !== null && !run.ended,
         waitingForInput: reader !== null,
+        typedAhead: typedLines.length,
         exitStatus: run ? run.status : null,
         interrupted: run ? run.interrupted : false,
         stdout: run ? joined(run.stdout) : [],

@@ -183,17 +183,23 @@ def reload_keeps_files(page, natives):
 
 def discarded_typed_ahead(page, natives):
     """A read that fails throws away the lines typed after it: a line
-    pasted behind the bad one is never read nor shown."""
-    page.start("varnelo_2")
-    page.wait_for_input()
-    page.paste("abc\n27\n")
-    page.wait_for_end()
-    out, err, status, files, transcript = run_native(natives["varnelo_2"], [b"abc\r\n"], {})
-    state = page.state()
-    check_equal("standard output", state["stdout"], out, page)
-    check_equal("standard error", state["stderr"], err, page)
-    check_equal("exit status", state["exitStatus"], status, page)
-    check_equal("the screen", page.screen(), screen_of(transcript), page)
+    pasted behind the bad one is neither read nor shown, nor kept; behind
+    a good one it is kept, unread, as a console keeps it for whoever reads
+    next."""
+    for pasted, lines, kept in [("abc\n27\n", [b"abc\r\n"], 0), ("27\n5\n", [b"27\r\n"], 1)]:
+        page.start("varnelo_2")
+        page.wait_for_input()
+        before = page.files()
+        page.paste(pasted)
+        page.wait_for_end()
+        out, err, status, files, transcript = run_native(natives["varnelo_2"], lines, before)
+        state = page.state()
+        check_equal("standard output", state["stdout"], out, page)
+        check_equal("standard error", state["stderr"], err, page)
+        check_equal("exit status", state["exitStatus"], status, page)
+        check_equal("the files", page.files(), files, page)
+        check_equal("the screen", page.screen(), screen_of(transcript), page)
+        check_equal("the lines typed and not read", state["typedAhead"], kept, page)
 
 
 CASES = {name: dialogue_case(name) for name in DIALOGUES}
