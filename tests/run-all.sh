@@ -17,7 +17,8 @@ packages=(cmake ninja-build make g++ libgtest-dev googletest clang libclang-rt-1
           g++-mingw-w64-i686 wine wine32:i386 util-linux mount coreutils
           git gzip zip unzip man-db groff-base lintian libimage-exiftool-perl rpm rpm2cpio cpio rpmlint
           wixl msitools
-          g++-aarch64-linux-gnu g++-riscv64-linux-gnu g++-s390x-linux-gnu qemu-user)
+          g++-aarch64-linux-gnu g++-riscv64-linux-gnu g++-s390x-linux-gnu qemu-user
+          nodejs chromium chromium-driver python3-selenium)
 processors=(aarch64 riscv64 s390x)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q '^install ok installed$'; }
@@ -36,6 +37,16 @@ if [ ${#missing[@]} -gt 0 ]; then
     dpkg --add-architecture i386
     apt-get update
     apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+# The page is built with npm (npm ci of web/package-lock.json), which some
+# builds of nodejs carry and Debian has as a package of its own.
+if ! command -v npm > /dev/null; then
+    if [ "$(id -u)" != 0 ]; then
+        echo "npm is needed and missing: install Debian's npm as root, or run this script as root." >&2
+        exit 1
+    fi
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
 fi
 
 # As many tests at a time as the machine has cores (nproc: those this
@@ -63,6 +74,9 @@ cmake -S . -B build/plain -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release
 cmake --build build/plain --parallel "$CTEST_PARALLEL_LEVEL"
 ctest --test-dir build/plain --parallel "$CTEST_PARALLEL_LEVEL" --output-on-failure
 cmake --workflow --preset qemu
+# The page of the web build, in headless Chromium against the native programs.
+cmake --workflow --preset web
+cmake --workflow --preset browser
 cmake --workflow --preset asan
 cmake --workflow --preset clang-asan
 tests/fuzz/run.sh "$fuzz_seconds"
