@@ -87,7 +87,7 @@
 
   const term = new window.Terminal({
     cols: 80,
-    rows: 24,
+    rows: 20,
     convertEol: false,
     cursorBlink: true,
     scrollback: 1000,
