@@ -1,7 +1,7 @@
 // WebAssembly implementation of the platform services, built by
 // emscripten. The standard streams are the host's: the JavaScript object
 // Module.textio, which the page gives the module (the browser's terminal)
-// or which wasm_node_streams.js makes from node's own descriptors (the
+// or which platform_web_node.js makes from node's own descriptors (the
 // command line). Files are emscripten's: its file system in memory in the
 // browser, the real one under node (NODERAWFS), reached by the C library's
 // calls. WebAssembly neither traps a floating-point condition nor keeps

@@ -1,5 +1,5 @@
-// The host side of platform_wasm.cpp for a program run by node from the
-// command line (`node varnelo_2.node.js`): Module.textio on the process's
+// The host side of platform_web.cpp for a program run by node from the
+// command line (`node varnelo_2.js`): Module.textio on the process's
 // own descriptors 0, 1 and 2, as platform_posix.cpp uses them, and the
 // process's environment as the program's (the statement driver reads its
 // script from it). Put in front of the module by emcc --pre-js.
