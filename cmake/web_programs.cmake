@@ -5,7 +5,7 @@
 #                  the process's standard streams and environment
 #                  (textio/platform/platform_web_node.js) and the real
 #                  files of its working directory (NODERAWFS); beside it
-#                  the script <program>, which runs it with node, so that
+#                  the script <program>, which node runs with it, so that
 #                  it is started as a native program is
 #   <program>_web_module.js  the target <program>_web_module, for a web
 #                  page, made for the programs a user runs: a module
@@ -29,14 +29,16 @@ function(varnelo_web_node_program target)
   target_link_options(${target} PRIVATE ${web_common_options}
     -sENVIRONMENT=node -sNODERAWFS=1 "SHELL:--pre-js ${pre_js}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${pre_js})
-  # A copy of the script alone (a test's run as another user) runs the
-  # program where the build made it.
+  # A node script, not a shell's, which would complain in a current
+  # directory that has been deleted; a copy of the script alone (a test's
+  # run as another user) runs the program where the build made it.
   file(GENERATE OUTPUT $<TARGET_FILE_DIR:${target}>/${target}
-    CONTENT "#!/bin/sh
-# ${target} under node: the WebAssembly program beside this script.
-program=$(dirname -- \"$0\")/${target}.js
-[ -f \"$program\" ] || program=$<TARGET_FILE:${target}>
-exec ${VARNELO_NODE} --no-experimental-fetch \"$program\" \"$@\"
+    CONTENT "#!${VARNELO_NODE} --no-experimental-fetch
+// ${target} under node: the WebAssembly program beside this script.
+const path = require('path');
+const fs = require('fs');
+const beside = path.join(__dirname, '${target}.js');
+require(fs.existsSync(beside) ? beside : '$<TARGET_FILE:${target}>');
 "
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()

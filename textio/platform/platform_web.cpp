@@ -26,6 +26,8 @@
 #include "platform/platform.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <emscripten.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,6 +112,19 @@ OpenFailure openFailureOf(int error) {
     }
 }
 
+// Whether a part of the path is longer than a name may be, which a POSIX
+// system refuses (ENAMETOOLONG): emscripten's file system under node would
+// cut the part short and reach another file.
+bool namePartTooLong(const char* name) {
+    for (const char* part = name;;) {
+        const char* end = std::strchr(part, '/');
+        std::size_t length = end ? static_cast<std::size_t>(end - part) : std::strlen(part);
+        if (length > NAME_MAX) return true;
+        if (!end) return false;
+        part = end + 1;
+    }
+}
+
 }  // namespace
 
 // Nothing to set: WebAssembly rounds to nearest in double precision, and
@@ -152,6 +167,7 @@ WriteFailure writeFile(FileHandle file, const char* bytes, std::size_t count) {
 }
 
 bool nameExists(const char* name) {
+    if (namePartTooLong(name)) return false;
     struct stat st;
     return stat(name, &st) == 0;
 }
@@ -159,6 +175,7 @@ bool nameExists(const char* name) {
 OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle& file) {
     int flags = access == Access::READ_WRITE ? O_RDWR : access == Access::READ_ONLY ? O_RDONLY : O_WRONLY;
     if (createNew) flags |= O_CREAT | O_EXCL;
+    if (namePartTooLong(name)) return openFailureOf(ENAMETOOLONG);
     int fd = open(name, flags, 0666);
     if (fd == -1) return openFailureOf(errno);
 
