@@ -25,7 +25,9 @@ constexpr To bit_cast(const From& from) noexcept {
 }  // namespace std
 #endif
 
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+// libc++ has to_chars of a double from 14 on, from_chars from 17; either
+// way __cpp_lib_to_chars says both are there.
+#if defined(_LIBCPP_VERSION) && !defined(__cpp_lib_to_chars) && _LIBCPP_VERSION < 17000
 #include <charconv>
 #include <cerrno>
 #include <cmath>
@@ -35,6 +37,7 @@ constexpr To bit_cast(const From& from) noexcept {
 #include <string>
 namespace std {
 
+#if _LIBCPP_VERSION < 14000
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision) {
     if (format != chars_format::scientific) return {last, errc::invalid_argument};
     // The longest: sign, digit, point, the digits, "e-308".
@@ -44,6 +47,7 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
     memcpy(first, text.data(), static_cast<size_t>(length));
     return {first + length, errc{}};
 }
+#endif
 
 // As from_chars: the value is left as it was when the text's value is
 // beyond the range (an infinity), or so small that it becomes zero.
