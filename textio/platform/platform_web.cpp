@@ -48,9 +48,19 @@ EM_JS(int, textio_read_input, (char* buffer, int room), {
         return count;
     }
     var got = Module["textio"]["readInput"](room);
+    // The run goes on from the answer: when it ends there, its exit
+    // (ExitStatus, thrown once Module.onExit has been told) is no error.
+    function wakeUpQuietly(wakeUp, count) {
+        try {
+            wakeUp(count);
+        } catch (e) {
+            if (!(e && e.name === "ExitStatus")) throw e;
+        }
+    }
     if (got && typeof got.then === "function") {
         return Asyncify.handleSleep(function(wakeUp) {
-            got.then(function(bytes) { wakeUp(deliver(bytes)); }, function() { wakeUp(-1); });
+            got.then(function(bytes) { wakeUpQuietly(wakeUp, deliver(bytes)); },
+                     function() { wakeUpQuietly(wakeUp, -1); });
         });
     }
     return deliver(got);
