@@ -47,7 +47,6 @@ EM_JS(int, textio_read_input, (char* buffer, int room), {
         HEAPU8.set(bytes.length > count ? bytes.slice(0, count) : bytes, buffer);
         return count;
     }
-    var got = Module["textio"]["readInput"](room);
     // The run goes on from the answer: when it ends there, its exit
     // (ExitStatus, thrown once Module.onExit has been told) is no error.
     function wakeUpQuietly(wakeUp, count) {
@@ -57,13 +56,18 @@ EM_JS(int, textio_read_input, (char* buffer, int room), {
             if (!(e && e.name === "ExitStatus")) throw e;
         }
     }
-    if (got && typeof got.then === "function") {
-        return Asyncify.handleSleep(function(wakeUp) {
-            got.then(function(bytes) { wakeUpQuietly(wakeUp, deliver(bytes)); },
-                     function() { wakeUpQuietly(wakeUp, -1); });
-        });
+    // Once the answer has come, Asyncify calls this again on the way back
+    // to the read: handleSleep then gives the count, and the host is not
+    // asked a second time.
+    var got;
+    if (Asyncify.state === Asyncify.State.Normal) {
+        got = Module["textio"]["readInput"](room);
+        if (!(got && typeof got.then === "function")) return deliver(got);
     }
-    return deliver(got);
+    return Asyncify.handleSleep(function(wakeUp) {
+        got.then(function(bytes) { wakeUpQuietly(wakeUp, deliver(bytes)); },
+                 function() { wakeUpQuietly(wakeUp, -1); });
+    });
 });
 
 EM_JS(int, textio_write_stream, (int stream, const char* bytes, int count), {
