@@ -3,7 +3,8 @@
 # for aarch64, riscv64 and s390x are cross-built; the end-to-end tests run
 # against the Linux programs, the installed and packaged ones, under wine
 # the Windows ones and under qemu-user those for the other processors,
-# whose in-process tests run under qemu-user too; the whole suite again
+# whose in-process tests run under qemu-user too, and under node the
+# WebAssembly programs (emscripten); the whole suite again
 # from a plain build as a packager makes it (Release, Unix Makefiles, no
 # preset), and under the sanitizers of GCC and of clang; then each fuzz
 # target for a while. Installs the Debian packages it needs first, when
@@ -18,7 +19,7 @@ packages=(cmake ninja-build make g++ libgtest-dev googletest clang libclang-rt-1
           git gzip zip unzip man-db groff-base lintian libimage-exiftool-perl rpm rpm2cpio cpio rpmlint
           wixl msitools
           g++-aarch64-linux-gnu g++-riscv64-linux-gnu g++-s390x-linux-gnu qemu-user
-          nodejs chromium chromium-driver python3-selenium)
+          emscripten nodejs chromium chromium-driver python3-selenium)
 processors=(aarch64 riscv64 s390x)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q '^install ok installed$'; }
@@ -74,9 +75,11 @@ cmake -S . -B build/plain -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release
 cmake --build build/plain --parallel "$CTEST_PARALLEL_LEVEL"
 ctest --test-dir build/plain --parallel "$CTEST_PARALLEL_LEVEL" --output-on-failure
 cmake --workflow --preset qemu
-# The page of the web build, in headless Chromium against the native programs.
+# The WebAssembly programs, and the end-to-end tests against them under node;
+# the page of the web build in headless Chromium against the native programs.
 cmake --workflow --preset web
-cmake --workflow --preset browser
+cmake --workflow --preset node
+ctest --preset browser
 cmake --workflow --preset asan
 cmake --workflow --preset clang-asan
 tests/fuzz/run.sh "$fuzz_seconds"

@@ -1,0 +1,74 @@
+# The WebAssembly forms of each program, from the same objects and the
+# same platform layer (textio/platform/platform_web.cpp); each is one
+# JavaScript file with the WebAssembly module inside it (SINGLE_FILE):
+#   <program>.js   the target itself, a command-line program for node on
+#                  the process's standard streams and environment
+#                  (textio/platform/platform_web_node.js) and the real
+#                  files of its working directory (NODERAWFS); beside it
+#                  the script <program>, which node runs with it, so that
+#                  it is started as a native program is
+#   <program>_web_module.js  the target <program>_web_module, for a web
+#                  page, made for the programs a user runs: a module
+#                  factory named after the program (createVarnelo1 for
+#                  varnelo_1), whose instance takes its standard streams
+#                  from the page's Module.textio, runs in emscripten's file
+#                  system in memory (Module.FS) and tells its exit status
+#                  to Module.onExit
+# Both wait in a read of standard input through Asyncify, exit through
+# EXIT_RUNTIME, and grow their memory for the longest record (16 MiB).
+
+find_program(VARNELO_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+
+set(web_common_options
+  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['textio_read_input']"
+  -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1)
+
+# `target` as a command-line program for node, with its script.
+function(varnelo_web_node_program target)
+  set(pre_js ${CMAKE_SOURCE_DIR}/textio/platform/platform_web_node.js)
+  target_link_options(${target} PRIVATE ${web_common_options}
+    -sENVIRONMENT=node -sNODERAWFS=1 "SHELL:--pre-js ${pre_js}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${pre_js})
+  # A node script, not a shell's, which would complain in a current
+  # directory that has been deleted; a copy of the script alone (a test's
+  # run as another user) runs the program where the build made it.
+  file(GENERATE OUTPUT $<TARGET_FILE_DIR:${target}>/${target}
+    CONTENT "#!${VARNELO_NODE} --no-experimental-fetch
+// ${target} under node: the WebAssembly program beside this script.
+const path = require('path');
+const fs = require('fs');
+const beside = path.join(__dirname, '${target}.js');
+require(fs.existsSync(beside) ? beside : '$<TARGET_FILE:${target}>');
+"
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endfunction()
+
+# `target` for node, and given `web_module`, the page's module of it as
+# <target>_web_module, linking what `target` links.
+function(varnelo_web_program target web_module)
+  varnelo_web_node_program(${target})
+  if(NOT web_module)
+    return()
+  endif()
+  set(module ${target}_web_module)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  add_executable(${module})
+  if(sources)
+    target_sources(${module} PRIVATE ${sources})
+  endif()
+  if(libraries)
+    target_link_libraries(${module} PRIVATE ${libraries})
+  endif()
+  # varnelo_1 -> createVarnelo1
+  string(REPLACE "_" ";" words ${target})
+  set(export_name create)
+  foreach(word IN LISTS words)
+    string(SUBSTRING ${word} 0 1 first)
+    string(SUBSTRING ${word} 1 -1 rest)
+    string(TOUPPER ${first} first)
+    string(APPEND export_name ${first}${rest})
+  endforeach()
+  target_link_options(${module} PRIVATE ${web_common_options}
+    -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=${export_name} "-sEXPORTED_RUNTIME_METHODS=['FS']")
+endfunction()

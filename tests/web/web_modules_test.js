@@ -1,0 +1,119 @@
+// The page's modules of both programs, run under node as a page runs
+// them: one instance a run, the standard streams through Module.textio,
+// the files in Module.FS. Each run is made twice, its reads answered at
+// once and answered later (a Promise, as a page answers a read before
+// anything is typed), and, its standard streams taken for a pipe, once by
+// the program for node with the same bytes on a real pipe: all must give
+// the same output, report, file and exit status.
+//   node web_modules_test.js WEB_BUILD_DIRECTORY
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { spawnSync } = require('child_process');
+
+const build = path.resolve(process.argv[2]);
+
+function factoryOf(program) {
+  const file = path.join(build, program, program + '_web_module.js');
+  const name = program === 'varnelo_1' ? 'createVarnelo1' : 'createVarnelo2';
+  // A page loads the module as a script: its factory becomes a global.
+  return new Function(fs.readFileSync(file, 'utf8') + '\nreturn ' + name + ';')();
+}
+
+// One run: `pieces` are what the reads deliver, in order, then the end
+// of input; `later` answers each read by a Promise after a while.
+function runModule(program, pieces, { console: atConsole, later, files = {} }) {
+  return new Promise((resolve) => {
+    const left = pieces.map((piece) => Buffer.from(piece, 'latin1'));
+    const stdout = [];
+    const stderr = [];
+    let module = null;
+    const answer = () => left.shift() || new Uint8Array(0);
+    factoryOf(program)({
+      textio: {
+        isCharacterDevice: () => atConsole,
+        readInput: (room) => {
+          assert.ok(left.length === 0 || left[0].length <= room);
+          return later ? new Promise((done) => setTimeout(() => done(answer()), 5)) : answer();
+        },
+        write: (stream, bytes) => {
+          (stream === 2 ? stderr : stdout).push(Buffer.from(bytes));
+          return 0;
+        },
+        discardTypedInput: () => {},
+      },
+      preRun: [
+        (Module) => {
+          module = Module;
+          Module.FS.mkdir('/folder');
+          for (const [name, bytes] of Object.entries(files)) Module.FS.writeFile('/folder/' + name, Buffer.from(bytes, 'latin1'));
+          Module.FS.chdir('/folder');
+        },
+      ],
+      onExit: (status) => {
+        const left = {};
+        for (const name of module.FS.readdir('/folder'))
+          if (name !== '.' && name !== '..') left[name] = Buffer.from(module.FS.readFile('/folder/' + name)).toString('latin1');
+        resolve({
+          status,
+          stdout: Buffer.concat(stdout).toString('latin1'),
+          stderr: Buffer.concat(stderr).toString('latin1'),
+          files: left,
+        });
+      },
+      print() {},
+      printErr() {},
+    });
+  });
+}
+
+// The program for node, its standard input a pipe.
+function runNode(program, pieces, files = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'textio-web-'));
+  try {
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), Buffer.from(bytes, 'latin1'));
+    const run = spawnSync(path.join(build, program, program), [], {
+      cwd: dir,
+      input: Buffer.from(pieces.join(''), 'latin1'),
+      timeout: 120000,
+    });
+    const left = {};
+    for (const name of fs.readdirSync(dir)) left[name] = fs.readFileSync(path.join(dir, name)).toString('latin1');
+    return { status: run.status, stdout: run.stdout.toString('latin1'), stderr: run.stderr.toString('latin1'), files: left };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const cases = [
+  { name: 'divisors of 27', program: 'varnelo_2', pieces: ['27\r\n'], status: 0, file: 'delioci.dat' },
+  // A console gives one typed line a read; a pipe what it holds.
+  { name: 'divisors, the line in two reads', program: 'varnelo_2', pieces: ['2', '7\n'], status: 0, file: 'delioci.dat', pipeOnly: true },
+  { name: 'no divisor over an old file', program: 'varnelo_2', pieces: ['10\r\n'], status: 0, files: { 'delioci.dat': 'old\r\n' } },
+  { name: 'a bad integer', program: 'varnelo_2', pieces: ['x\r\n'], status: 1 },
+  { name: 'the end of input', program: 'varnelo_2', pieces: [], status: 1 },
+  { name: 'two sums', program: 'varnelo_1', pieces: ['1 2 3\r\n', '4 5 6\r\n'], status: 0, file: 'izlaz.dat' },
+  { name: 'equal sums', program: 'varnelo_1', pieces: ['1.5 2.5 3\r\n', '3 2.5 1.5\r\n'], status: 0, file: 'izlaz.dat' },
+  { name: 'a sum beyond the single range', program: 'varnelo_1', pieces: ['3e38 3e38 1\r\n', '1 2 3\r\n'], status: 1 },
+];
+
+for (const c of cases) {
+  if (!c.pipeOnly) {
+    test(c.name + ', at a console, answered at once and later', async () => {
+      const now = await runModule(c.program, c.pieces, { console: true, later: false, files: c.files });
+      const later = await runModule(c.program, c.pieces, { console: true, later: true, files: c.files });
+      assert.strictEqual(now.status, c.status, now.stderr);
+      if (c.file) assert.ok(now.files[c.file].length > 0);
+      assert.deepStrictEqual(later, now);
+    });
+  }
+  test(c.name + ', as a pipe, as the program for node gives', async () => {
+    const later = await runModule(c.program, c.pieces, { console: false, later: true, files: c.files });
+    const expected = runNode(c.program, c.pieces, c.files);
+    assert.strictEqual(expected.status, c.status, expected.stderr);
+    assert.deepStrictEqual(later, expected);
+  });
+}

@@ -1,0 +1,229 @@
+// WebAssembly implementation of the platform services, built by
+// emscripten. The standard streams are the host's: the JavaScript object
+// Module.textio, which the page gives the module (the browser's terminal)
+// or which platform_web_node.js makes from node's own descriptors (the
+// command line). Files are emscripten's: its file system in memory in the
+// browser, the real one under node (NODERAWFS), reached by the C library's
+// calls. WebAssembly neither traps a floating-point condition nor keeps
+// status flags: the checked arithmetic of textio.h finds each one.
+//
+// Module.textio, as the program calls it (stream: 0 input, 1 output, 2
+// error output):
+//   isCharacterDevice(stream)  true for a console or terminal, or a
+//                      stream that is missing; asked once, at start
+//   readInput(room)    one read of standard input: a Uint8Array (or array)
+//                      of 1 to room bytes, an empty one at the end of
+//                      input, null or -1 when the read fails; or a Promise
+//                      of one of those, which the program waits for
+//                      (emscripten's Asyncify)
+//   write(stream, bytes)  writes every byte (a view into the module's
+//                      memory: copy what is kept); 0 when done, 1 when no
+//                      room is left, 2 when refused, 3 for any other
+//                      failure (WriteFailure's order)
+//   discardTypedInput()  throws away what was typed and not yet read, at
+//                      a terminal
+// The exit status reaches Module.onExit (and, under node, the process's).
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <emscripten.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The host's side. readInput may answer later: its call is the one import
+// that Asyncify lets the program wait in (ASYNCIFY_IMPORTS).
+// clang-format off
+EM_JS(int, textio_is_character_device, (int stream), {
+    return Module["textio"]["isCharacterDevice"](stream) ? 1 : 0;
+});
+
+EM_JS(int, textio_read_input, (char* buffer, int room), {
+    function deliver(bytes) {
+        if (bytes === null || bytes === undefined || typeof bytes === "number") return -1;
+        var count = Math.min(bytes.length, room);
+        HEAPU8.set(bytes.length > count ? bytes.slice(0, count) : bytes, buffer);
+        return count;
+    }
+    // The run goes on from the answer: when it ends there, its exit
+    // (ExitStatus, thrown once Module.onExit has been told) is no error.
+    function wakeUpQuietly(wakeUp, count) {
+        try {
+            wakeUp(count);
+        } catch (e) {
+            if (!(e && e.name === "ExitStatus")) throw e;
+        }
+    }
+    // Once the answer has come, Asyncify calls this again on the way back
+    // to the read: handleSleep then gives the count, and the host is not
+    // asked a second time.
+    var got;
+    if (Asyncify.state === Asyncify.State.Normal) {
+        got = Module["textio"]["readInput"](room);
+        if (!(got && typeof got.then === "function")) return deliver(got);
+    }
+    return Asyncify.handleSleep(function(wakeUp) {
+        got.then(function(bytes) { wakeUpQuietly(wakeUp, deliver(bytes)); },
+                 function() { wakeUpQuietly(wakeUp, -1); });
+    });
+});
+
+EM_JS(int, textio_write_stream, (int stream, const char* bytes, int count), {
+    return Module["textio"]["write"](stream, HEAPU8.subarray(bytes, bytes + count));
+});
+
+EM_JS(void, textio_discard_typed_input, (), {
+    Module["textio"]["discardTypedInput"]();
+});
+// clang-format on
+
+namespace textio::platform {
+namespace {
+
+bool streamIsDevice[3];
+
+WriteFailure writeFailureOfHost(int code) {
+    switch (code) {
+    case 0: return WriteFailure::NONE;
+    case 1: return WriteFailure::DISK_FULL;
+    case 2: return WriteFailure::ACCESS_DENIED;
+    default: return WriteFailure::OTHER;
+    }
+}
+
+WriteFailure writeFailureOf(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EFBIG:  // beyond the file-size limit
+    case EDQUOT: return WriteFailure::DISK_FULL;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBADF:  // the descriptor was not opened for writing
+        return WriteFailure::ACCESS_DENIED;
+    default: return WriteFailure::OTHER;
+    }
+}
+
+OpenFailure openFailureOf(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return OpenFailure::NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EBUSY: return OpenFailure::ACCESS_DENIED;
+    case EEXIST: return OpenFailure::ALREADY_EXISTS;
+    case EMFILE:
+    case ENFILE: return OpenFailure::TOO_MANY_OPEN;
+    default: return OpenFailure::INVALID;
+    }
+}
+
+// Whether a part of the path is longer than a name may be, which a POSIX
+// system refuses (ENAMETOOLONG): emscripten's file system under node would
+// cut the part short and reach another file.
+bool namePartTooLong(const char* name) {
+    for (const char* part = name;;) {
+        const char* end = std::strchr(part, '/');
+        std::size_t length = end ? static_cast<std::size_t>(end - part) : std::strlen(part);
+        if (length > NAME_MAX) return true;
+        if (!end) return false;
+        part = end + 1;
+    }
+}
+
+}  // namespace
+
+// Nothing to set: WebAssembly rounds to nearest in double precision, and
+// has neither traps nor flags, so the handler is never called. The host
+// turns a reader that has gone and a file-size limit into failed writes.
+void startProcess(TrapHandler) {
+    for (int stream = 0; stream < 3; ++stream) streamIsDevice[stream] = textio_is_character_device(stream) != 0;
+}
+
+ConditionWatch conditionWatch() { return ConditionWatch::OPERATION_CHECKS; }
+
+RaisedConditions takeRaisedConditions() { return {}; }
+
+bool isCharacterDevice(StdStream stream) { return streamIsDevice[static_cast<int>(stream)]; }
+
+long readInput(char* buffer, std::size_t room) {
+    int got = textio_read_input(buffer, static_cast<int>(room));
+    return got >= 0 ? static_cast<long>(got) : -1;
+}
+
+void discardTypedInput() {
+    if (streamIsDevice[0]) textio_discard_typed_input();
+}
+
+WriteFailure writeStream(StdStream stream, const char* bytes, std::size_t count) {
+    return writeFailureOfHost(textio_write_stream(static_cast<int>(stream), bytes, static_cast<int>(count)));
+}
+
+// emscripten's file calls are synchronous: nothing interrupts them and
+// nothing would block.
+WriteFailure writeFile(FileHandle file, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        ssize_t written = write(static_cast<int>(file), bytes, count);
+        if (written < 0) return writeFailureOf(errno);
+        if (written == 0) return WriteFailure::OTHER;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return WriteFailure::NONE;
+}
+
+bool nameExists(const char* name) {
+    if (namePartTooLong(name)) return false;
+    struct stat st;
+    return stat(name, &st) == 0;
+}
+
+OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle& file) {
+    int flags = access == Access::READ_WRITE ? O_RDWR : access == Access::READ_ONLY ? O_RDONLY : O_WRONLY;
+    if (createNew) flags |= O_CREAT | O_EXCL;
+    if (namePartTooLong(name)) return openFailureOf(ENAMETOOLONG);
+    int fd = open(name, flags, 0666);
+    if (fd == -1) return openFailureOf(errno);
+
+    // A directory opens for reading, but is no file to write records to.
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        return OpenFailure::ACCESS_DENIED;
+    }
+    file = fd;
+    return OpenFailure::NONE;
+}
+
+std::optional<FileIdentity> identityOf(FileHandle file) {
+    struct stat st;
+    if (fstat(static_cast<int>(file), &st) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+WriteFailure cutFile(FileHandle file, std::uint64_t position) {
+    int fd = static_cast<int>(file);
+    struct stat st;
+    if (fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == position) return WriteFailure::NONE;
+    if (ftruncate(fd, static_cast<off_t>(position)) == 0) return WriteFailure::NONE;
+    return errno == EINVAL ? WriteFailure::ACCESS_DENIED : writeFailureOf(errno);
+}
+
+void closeFile(FileHandle file) { close(static_cast<int>(file)); }
+
+// Module.onExit is told the status; under node the process ends with it.
+void exitProcess(int status) { _exit(status); }
+
+// No traps to hold: nothing the library's conversions raise reaches the program.
+void holdTraps() {}
+void releaseTraps() {}
+
+}  // namespace textio::platform

@@ -1,0 +1,123 @@
+// The host side of platform_web.cpp for a program run by node from the
+// command line (`node varnelo_2.js`): Module.textio on the process's
+// own descriptors 0, 1 and 2, as platform_posix.cpp uses them, and the
+// process's environment as the program's (the statement driver reads its
+// script from it). Put in front of the module by emcc --pre-js.
+Module["textio"] = (function () {
+  var fs = require("fs");
+  var sleeper = new Int32Array(new SharedArrayBuffer(4));
+  var tty = require("tty");
+
+  // A stream that would block is waited for, as a blocking one is.
+  function pause() {
+    Atomics.wait(sleeper, 0, 0, 5);
+  }
+
+  function fstatOf(fd) {
+    try {
+      return fs.fstatSync(fd);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // node opens /dev/null, read and write, in place of a standard stream
+  // that was not open when it started, so that none of its own files lands
+  // there: such a stream is missing, as platform_posix.cpp tells a closed
+  // one. A stream the caller redirected from or to /dev/null is opened for
+  // reading or for writing only.
+  function missing(fd) {
+    var st = fstatOf(fd);
+    if (st === null) return true;
+    if (!st.isCharacterDevice() || st.rdev !== fs.statSync("/dev/null").rdev) return false;
+    try {
+      var info = fs.readFileSync("/proc/self/fdinfo/" + fd, "latin1");
+      var flags = /flags:\s*([0-7]+)/.exec(info);
+      return flags !== null && (parseInt(flags[1], 8) & 3) === 2;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  var streamMissing = [missing(0), missing(1), missing(2)];
+  var inputIsTerminal = !streamMissing[0] && tty.isatty(0);
+
+  function writeFailureOf(code) {
+    switch (code) {
+      case "ENOSPC":
+      case "EFBIG":
+      case "EDQUOT":
+        return 1;
+      case "EACCES":
+      case "EPERM":
+      case "EROFS":
+      case "EBADF":
+        return 2;
+      default:
+        return 3;
+    }
+  }
+
+  return {
+    isCharacterDevice: function (stream) {
+      if (streamMissing[stream]) return true;
+      var st = fstatOf(stream);
+      return st === null || st.isCharacterDevice();
+    },
+
+    readInput: function (room) {
+      if (streamMissing[0]) return -1;
+      var buffer = new Uint8Array(room);
+      for (;;) {
+        try {
+          return buffer.subarray(0, fs.readSync(0, buffer, 0, room, null));
+        } catch (e) {
+          if (e.code === "EAGAIN" || e.code === "EWOULDBLOCK") {
+            pause();
+            continue;
+          }
+          if (e.code === "EINTR") continue;
+          // A terminal whose other side has gone fails the read with EIO:
+          // the run ends as the hang-up ends it, with no report.
+          if (e.code === "EIO" && inputIsTerminal) process.kill(process.pid, "SIGHUP");
+          return -1;
+        }
+      }
+    },
+
+    write: function (stream, bytes) {
+      if (streamMissing[stream]) return 3;
+      var done = 0;
+      while (done < bytes.length) {
+        try {
+          var written = fs.writeSync(stream, bytes, done, bytes.length - done);
+          if (written === 0) return 3;
+          done += written;
+        } catch (e) {
+          if (e.code === "EAGAIN" || e.code === "EWOULDBLOCK") {
+            pause();
+            continue;
+          }
+          if (e.code === "EINTR") continue;
+          return writeFailureOf(e.code);
+        }
+      }
+      return 0;
+    },
+
+    // node has no tcflush of its own: a small Perl, on the same terminal.
+    discardTypedInput: function () {
+      if (!inputIsTerminal) return;
+      try {
+        require("child_process").spawnSync("perl", ["-MPOSIX", "-e", "POSIX::tcflush(0, POSIX::TCIFLUSH())"], {
+          stdio: ["inherit", "ignore", "ignore"],
+        });
+      } catch (e) {}
+    },
+  };
+})();
+
+Module["preRun"] = Module["preRun"] || [];
+Module["preRun"].push(function () {
+  if (typeof ENV === "object") Object.assign(ENV, process.env);
+});
