@@ -225,6 +225,7 @@
       stderr: [],
       status: null,
       interrupted: false,
+      failure: null,
       ended: false,
       module: null,
       // performance.now() at the start, when the program first waited
@@ -250,7 +251,15 @@
       },
       print() {},
       printErr() {},
-    }).catch(() => {});
+    }).catch((error) => {
+      // The module could not start (no WebAssembly, say): the run ends
+      // with no status, and the page says why.
+      if (run !== thisRun || thisRun.ended) return;
+      thisRun.ended = true;
+      thisRun.failure = String(error);
+      reader = null;
+      updateStatus();
+    });
   }
 
   function endRun(thisRun, status) {
@@ -285,6 +294,8 @@
       statusLine.textContent = 'Pick a program to run.';
     } else if (going) {
       statusLine.textContent = reader !== null ? run.name + ' is waiting for input.' : run.name + ' is running.';
+    } else if (run.failure) {
+      statusLine.textContent = run.name + ' could not be started: ' + run.failure;
     } else if (run.interrupted) {
       statusLine.textContent = run.name + ' was stopped by Ctrl+C. Run it again, or the other program.';
     } else {

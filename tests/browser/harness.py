@@ -62,9 +62,10 @@ class Browser:
             "--disable-component-update",
             "--disable-sync",
             f"--user-data-dir={self.profile}",
-            # No network: every name resolves to nothing and any request
-            # would go to a proxy that is not there.
-            "--host-resolver-rules=MAP * ~NOTFOUND",
+            # No network: every name resolves to nothing (but this
+            # machine's own address, for a server of the test's) and any
+            # request would go to a proxy that is not there.
+            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
             "--proxy-server=http://127.0.0.1:9",
             "--window-size=1200,1000",
         ]:
@@ -92,8 +93,11 @@ class Page:
 
     def __init__(self, browser, path):
         self.driver = browser.driver
-        self.url = "file://" + os.path.abspath(path)
-        self.driver.get(self.url)
+        self.path = path
+        self.open("file://" + os.path.abspath(path))
+
+    def open(self, url):
+        self.driver.get(url)
         self.wait_for(lambda: self.driver.execute_script("return !!window.varneloPage"), "the page to start")
 
     def reload(self):

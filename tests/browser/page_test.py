@@ -10,8 +10,10 @@ program run at a pseudo-terminal with the same lines in the same test.
 """
 
 import argparse
+import http.server
 import os
 import sys
+import threading
 
 from selenium.webdriver.common.keys import Keys
 
@@ -202,11 +204,37 @@ def discarded_typed_ahead(page, natives):
         check_equal("the lines typed and not read", state["typedAhead"], kept, page)
 
 
+def served_by_a_static_server(page, natives):
+    """The same page from a static server on this machine: the server is
+    asked for the page alone, and a run there is the native run."""
+    requests = []
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, directory=os.path.dirname(os.path.abspath(page.path)), **kwargs)
+
+        def log_message(self, format, *args):
+            requests.append(self.requestline)
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        page.open(f"http://127.0.0.1:{server.server_address[1]}/{os.path.basename(page.path)}")
+        run_dialogue(page, "varnelo_2", [Typed("27")], natives["varnelo_2"])
+        check_equal("what the page fetched", page.network_requests(), [], page)
+        check_equal("what the server was asked", requests, [f"GET /{os.path.basename(page.path)} HTTP/1.1"], page)
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 CASES = {name: dialogue_case(name) for name in DIALOGUES}
 CASES.update({
     "interrupted_while_waiting": interrupted_while_waiting,
     "reload_keeps_files": reload_keeps_files,
     "discarded_typed_ahead": discarded_typed_ahead,
+    "served_by_a_static_server": served_by_a_static_server,
 })
 
 
