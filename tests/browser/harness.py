@@ -72,6 +72,8 @@ class Browser:
             options.add_argument(flag)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")
+        # What the page's scripts report on the browser's console.
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         service = Service(executable_path=find_tool("VARNELO_CHROMEDRIVER", ["chromedriver"]))
         self.driver = webdriver.Chrome(service=service, options=options)
 
@@ -115,6 +117,18 @@ class Page:
 
     def screen(self):
         return self.driver.execute_script("return window.varneloPage.screen()")
+
+    def status_line(self):
+        return self.driver.find_element(By.ID, "status").text
+
+    def programs_offered(self):
+        """The programs whose Run button can be clicked."""
+        return [button.get_attribute("data-program")
+                for button in self.driver.find_elements(By.CSS_SELECTOR, "button[data-program]") if button.is_enabled()]
+
+    def console_errors(self):
+        """The errors on the browser's console since the last call."""
+        return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
 
     def network_requests(self):
         """Every resource the page asked for other than itself and blobs."""

@@ -110,6 +110,9 @@ def run_dialogue(page, program, steps, native_program):
     page holds; returns the native run's files."""
     before = page.files()
     page.start(program)
+    page.wait_for_input()
+    check_equal("the page's word while the program waits", page.status_line(), f"{program} is waiting for input.", page)
+    check_equal("the programs offered during a run", page.programs_offered(), [], page)
     for step in steps:
         page.wait_for_input()
         step.do(page)
@@ -123,6 +126,11 @@ def run_dialogue(page, program, steps, native_program):
     check_equal("the files", page.files(), files, page)
     # The terminal shows both streams and the echo of each typed line.
     check_equal("the screen", page.screen(), screen_of(transcript), page)
+    # The page says how the run ended and offers both programs again.
+    check_equal("the page's word on the run", page.status_line(),
+                f"{program} ended with exit status {status}. Run it again, or the other program.", page)
+    check_equal("the programs offered", page.programs_offered(), ["varnelo_1", "varnelo_2"], page)
+    check_equal("errors on the browser's console", page.console_errors(), [], page)
     return files
 
 
@@ -152,6 +160,9 @@ def interrupted_while_waiting(page, natives):
     check_equal("exit status", state["exitStatus"], status, page)
     check_equal("the files", page.files(), files, page)
     check_equal("the screen", page.screen(), screen_of(transcript), page)
+    check_equal("the page's word on the run", page.status_line(),
+                "varnelo_2 was stopped by Ctrl+C. Run it again, or the other program.", page)
+    check_equal("errors on the browser's console", page.console_errors(), [], page)
     screen = page.screen()
     page.type_line("27")
     page.wait_for(lambda: page.driver.execute_script("return window.varneloPage.state().screenSettled"), "the terminal")
