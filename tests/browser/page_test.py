@@ -38,11 +38,15 @@ class Typed:
 
 
 class Edited(Typed):
-    """Keys typed with corrections, then Enter: the line as corrected."""
+    """Keys typed with corrections (or keys that do nothing there), then
+    Enter: the line as it then stands."""
 
     def __init__(self, keys, line):
         super().__init__(keys)
         self.line = line
+
+    def do(self, page):
+        page.keys(*self.text, Keys.ENTER)
 
     def native(self):
         return [self.line.encode() + b"\r\n"]
@@ -86,7 +90,8 @@ class Pasted:
 DIALOGUES = {
     "divisors_27": ("varnelo_2", [Typed("27")]),
     "divisors_largest": ("varnelo_2", [Typed("2095133040")]),
-    "divisors_edited_line": ("varnelo_2", [Edited("9" + Keys.BACKSPACE + "8x" + Keys.BACKSPACE + "1", "81")]),
+    "divisors_edited_line": ("varnelo_2", [Edited(["9", Keys.BACKSPACE, "8x", Keys.BACKSPACE, "1"], "81")]),
+    "divisors_ctrl_d_inside_a_line": ("varnelo_2", [Edited(["2", (Keys.CONTROL, "d"), "7"], "27")]),
     "divisors_bad_integer": ("varnelo_2", [Typed("abc")]),
     "divisors_long_line": ("varnelo_2", [Pasted(" " * 140 + "27")]),
     "sums_first_greater": ("varnelo_1", [Typed("1.5 2 3"), Typed("3 2 1")]),
