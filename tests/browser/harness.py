@@ -305,15 +305,18 @@ def run_at_terminal(program, lines, files, interrupt, errors_at_terminal):
 
 
 def waits_for_terminal(pid):
-    """Whether the process sleeps in a read of its terminal."""
+    """Whether the process sleeps in a read of its terminal: it sleeps, in
+    the kernel's wait of a terminal read where the kernel names the place
+    (its wchan; "0" where it does not). The programs sleep nowhere else:
+    their output is read as it comes."""
     try:
-        with open(f"/proc/{pid}/wchan") as f:
-            where = f.read()
         with open(f"/proc/{pid}/stat") as f:
             state = f.read().rsplit(")", 1)[1].split()[0]
+        with open(f"/proc/{pid}/wchan") as f:
+            where = f.read()
     except OSError:
         return False
-    return state == "S" and ("tty" in where or "wait_woken" in where)
+    return state == "S" and (where in ("", "0") or "tty" in where or "wait_woken" in where)
 
 
 def echo_of(line):
