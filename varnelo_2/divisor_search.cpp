@@ -55,6 +55,13 @@ constexpr int X86_VECTORS = 2;
 [[gnu::noinline]] void searchNeon(std::int32_t n, DivisorFound found) { laneSearch<Lanes4, 4>(n, found); }
 #endif
 
+#if defined(__wasm_simd128__)
+// A WebAssembly module built with SIMD (-msimd128) has it wherever it
+// runs at all: a host without it refuses the whole module, so the page
+// picks this build only where its browser validates SIMD.
+[[gnu::noinline]] void searchSimd128(std::int32_t n, DivisorFound found) { laneSearch<Lanes4, 4>(n, found); }
+#endif
+
 #ifdef DIVISOR_SEARCH_VX
 // Run only where the operating system says the processor has the vector
 // facility.
@@ -97,6 +104,12 @@ bool divisorKernelAvailable(DivisorKernel kernel) {
 #else
         return false;
 #endif
+    case DivisorKernel::SIMD128:
+#if defined(__wasm_simd128__)
+        return true;
+#else
+        return false;
+#endif
     }
     return false;
 }
@@ -106,8 +119,8 @@ bool divisorKernelAvailable(DivisorKernel kernel) {
 DivisorKernel bestDivisorKernel() {
     static const DivisorKernel best = [] {
         // Fastest first.
-        for (DivisorKernel kernel :
-             {DivisorKernel::AVX2, DivisorKernel::SSE2, DivisorKernel::NEON, DivisorKernel::VX, DivisorKernel::GENERAL})
+        for (DivisorKernel kernel : {DivisorKernel::AVX2, DivisorKernel::SSE2, DivisorKernel::NEON, DivisorKernel::VX,
+                                     DivisorKernel::SIMD128, DivisorKernel::GENERAL})
             if (divisorKernelAvailable(kernel)) return kernel;
         return DivisorKernel::SCALAR;
     }();
@@ -122,6 +135,7 @@ const char* divisorKernelName(DivisorKernel kernel) {
     case DivisorKernel::AVX2: return "avx2";
     case DivisorKernel::NEON: return "neon";
     case DivisorKernel::VX: return "vx";
+    case DivisorKernel::SIMD128: return "simd128";
     }
     return "?";
 }
@@ -141,6 +155,9 @@ void searchDivisors(std::int32_t n, DivisorFound found, DivisorKernel kernel) {
 #endif
 #ifdef DIVISOR_SEARCH_VX
     case DivisorKernel::VX: return searchVx(n, found);
+#endif
+#if defined(__wasm_simd128__)
+    case DivisorKernel::SIMD128: return searchSimd128(n, found);
 #endif
     default: return scalarRange(n, 3, n, found);
     }

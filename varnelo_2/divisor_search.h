@@ -20,11 +20,12 @@ enum class DivisorKernel {
     AVX2,     // the same in 256-bit lanes, on x86 processors that have them
     NEON,     // the same in 128-bit lanes, the 64-bit ARM baseline
     VX,       // the same in 128-bit lanes, on s390x processors that have them
+    SIMD128,  // the same in 128-bit lanes, in WebAssembly built with its SIMD
 };
 
-inline constexpr std::array<DivisorKernel, 6> ALL_DIVISOR_KERNELS = {
-    DivisorKernel::SCALAR, DivisorKernel::GENERAL, DivisorKernel::SSE2,
-    DivisorKernel::AVX2,   DivisorKernel::NEON,    DivisorKernel::VX,
+inline constexpr std::array<DivisorKernel, 7> ALL_DIVISOR_KERNELS = {
+    DivisorKernel::SCALAR, DivisorKernel::GENERAL, DivisorKernel::SSE2,    DivisorKernel::AVX2,
+    DivisorKernel::NEON,   DivisorKernel::VX,      DivisorKernel::SIMD128,
 };
 
 // Whether this build and this processor can run the kernel.

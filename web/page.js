@@ -1,18 +1,36 @@
 // The page that runs varnelo_1 and varnelo_2 in a browser tab.
 //
-// Each run is a new instance of the program's module (createVarnelo1 or
-// createVarnelo2, inlined above this script). The instance reaches the
-// world only through Module.textio (the standard streams), its MEMFS
-// working directory (the data files) and Module.onExit (the status).
+// Each run is a new instance of the program's module (createVarnelo1,
+// or for varnelo_2 createVarnelo2Simd128 where the browser has
+// WebAssembly's SIMD and createVarnelo2 elsewhere, inlined above this
+// script). The instance reaches the world only through Module.textio
+// (the standard streams), its MEMFS working directory (the data files)
+// and Module.onExit (the status).
 // The console below is a Windows console: a line discipline of the page's
 // own echoes what is typed, edits it and hands each line to the program
 // with CR LF; what the program writes reaches the terminal unchanged.
 'use strict';
 
 (function () {
+  // The smallest module that uses a SIMD instruction (a function giving
+  // i32x4.splat of 0): a browser that validates it can load varnelo_2
+  // built with SIMD, whose search is twice as fast; others get the
+  // baseline build, which any WebAssembly host loads.
+  const SIMD_PROBE = new Uint8Array([
+    0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, // magic, version 1
+    0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7b, // type: () -> v128
+    0x03, 0x02, 0x01, 0x00, // one function of that type
+    0x0a, 0x08, 0x01, 0x06, 0x00, 0x41, 0x00, 0xfd, 0x11, 0x0b, // i32.const 0, i32x4.splat, end
+  ]);
+  const HAS_SIMD = typeof WebAssembly === 'object' && WebAssembly.validate(SIMD_PROBE);
+
+  // Each program's module factory, by its global name.
   const PROGRAMS = {
-    varnelo_1: { create: () => window.createVarnelo1, about: 'two sums of three reals compared' },
-    varnelo_2: { create: () => window.createVarnelo2, about: 'the divisors divisible by three' },
+    varnelo_1: { factory: 'createVarnelo1', about: 'two sums of three reals compared' },
+    varnelo_2: {
+      factory: HAS_SIMD ? 'createVarnelo2Simd128' : 'createVarnelo2',
+      about: 'the divisors divisible by three',
+    },
   };
   const WORKING_DIRECTORY = '/folder';
   const STORAGE_KEY = 'varnelo.files';
@@ -217,7 +235,7 @@
 
   function startRun(name) {
     if (run && !run.ended) return;
-    const create = PROGRAMS[name].create();
+    const create = window[PROGRAMS[name].factory];
     const thisRun = {
       name,
       id: ++runCount,
@@ -365,6 +383,7 @@
     state() {
       return {
         program: run ? run.name : null,
+        factory: run ? PROGRAMS[run.name].factory : null,
         running: run !== null && !run.ended,
         waitingForInput: reader !== null,
         typedAhead: typedLines.length,

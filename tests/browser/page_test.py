@@ -136,6 +136,9 @@ def run_dialogue(page, program, steps, native_program):
                 f"{program} ended with exit status {status}. Run it again, or the other program.", page)
     check_equal("the programs offered", page.programs_offered(), ["varnelo_1", "varnelo_2"], page)
     check_equal("errors on the browser's console", page.console_errors(), [], page)
+    # Chromium has WebAssembly's SIMD: varnelo_2 runs its build for it.
+    factory = {"varnelo_1": "createVarnelo1", "varnelo_2": "createVarnelo2Simd128"}[program]
+    check_equal("the module run", page.state()["factory"], factory, page)
     return files
 
 

@@ -14,7 +14,10 @@
 #   to:     what it becomes (may be empty)
 #   only:   optional; "windows" for a fault of what only the Windows build
 #           makes, which the scratch build here has not: it is named as
-#           one to try by hand, not applied
+#           one to try by hand, not applied; "web" for one of what only
+#           the web build makes (the WebAssembly platform, the page): it is
+#           tried against the web build of the copy, by the tests under
+#           node and in the browser, which are set up at the first such fault
 # The first line at or after `after` that holds `change` gets its first
 # occurrence replaced. A fault whose text is not found, or that does not
 # build, is said so and counts as no finding.
@@ -65,20 +68,62 @@ apply() {
         END { exit done ? 0 : 1 }' "$file" >"$file.faulty" && mv "$file.faulty" "$file"
 }
 
+# The web build of the copy (the web preset's, in the copy's build/web)
+# and the build for this machine that runs the tests under node and in
+# the browser against it; made at the first fault of the web build.
+web_build=$source_copy/build/web
+web_tests=$scratch/web-tests
+web_ready=''
+set_up_web() {
+    [ -n "$web_ready" ] && return "$web_ready"
+    web_ready=1
+    (cd "$source_copy" && cmake --preset web >"$log/web-configure" 2>&1) &&
+        cmake --build "$web_build" >"$log/web-build" 2>&1 &&
+        cmake -S "$source_copy" -B "$web_tests" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DVARNELO_WEB_BUILD="$web_build" >"$log/web-tests-configure" 2>&1 &&
+        cmake --build "$web_tests" >"$log/web-tests-build" 2>&1 &&
+        (cd "$web_tests" && ctest -j"$jobs" -R '^(node|browser)_' >"$log/web-unchanged" 2>&1 </dev/null) &&
+        web_ready=0
+    [ "$web_ready" = 0 ] || echo "the web build of the unchanged tree fails: see $log/web-*" >&2
+    return "$web_ready"
+}
+
+# Builds the copy as it now is, for the fault's kind of build.
+build_fault() {
+    if [ "$1" = web ]; then
+        cmake --build "$web_build" && cmake --build "$web_tests"
+    else
+        cmake --build "$build"
+    fi
+}
+
+# Runs the suite that sees the fault's kind of build; fails on a finding.
+test_fault() {
+    if [ "$1" = web ]; then
+        (cd "$web_tests" && ctest -j"$jobs" --stop-on-failure -R '^(node|browser)_' </dev/null)
+    else
+        (cd "$build" && ctest -j"$jobs" --stop-on-failure </dev/null)
+    fi
+}
+
 survivors=()
 try() {
-    local file=$1 after=$2 change=$3 to=$4
+    local file=$1 after=$2 change=$3 to=$4 kind=$5
     local name="$file: '$change' -> '$to'"
     local target=$source_copy/$file
+    if [ "$kind" = web ] && ! set_up_web; then
+        echo "no web      $name"
+        return
+    fi
     cp "$target" "$target.original"
     if ! apply "$target" "$after" "$change" "$to"; then
         rm -f "$target.faulty"
         echo "not found   $name"
-    elif ! cmake --build "$build" >"$log/fault-build" 2>&1; then
+    elif ! build_fault "$kind" >"$log/fault-build" 2>&1; then
         echo "no build    $name"
     # A fault that leaves a program waiting for input that never comes is
     # caught by the bound on every run, however long the suite takes here.
-    elif (cd "$build" && ctest -j"$jobs" --stop-on-failure >"$log/fault-test" 2>&1 </dev/null); then
+    elif test_fault "$kind" >"$log/fault-test" 2>&1; then
         echo "SURVIVED    $name"
         survivors+=("$name")
     else
@@ -90,10 +135,10 @@ try() {
 
 file='' after='' change='' to='' only='' have_change=0
 flush() {
-    if [ "$have_change" = 1 ] && [ -n "$only" ]; then
+    if [ "$have_change" = 1 ] && [ -n "$only" ] && [ "$only" != web ]; then
         echo "by hand     $file: '$change' -> '$to' (only the $only build)"
     elif [ "$have_change" = 1 ]; then
-        try "$file" "$after" "$change" "$to"
+        try "$file" "$after" "$change" "$to" "$only"
     fi
     after='' change='' to='' only='' have_change=0
 }
@@ -113,6 +158,7 @@ while IFS= read -r -u 3 line || [ -n "$line" ]; do
 done 3<"$list" </dev/null
 flush
 cmake --build "$build" >/dev/null 2>&1
+[ "$web_ready" = 0 ] && build_fault web >/dev/null 2>&1
 
 echo
 if [ ${#survivors[@]} -eq 0 ]; then

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "divisor_search.h"
+#include "support/divisor_reference.h"
 
 namespace varnelo_2 {
 
@@ -18,6 +19,8 @@ void PrintTo(DivisorKernel kernel, std::ostream* os) { *os << divisorKernelName(
 
 }  // namespace varnelo_2
 
+using support::byFactorisation;
+using support::plain;
 using varnelo_2::ALL_DIVISOR_KERNELS;
 using varnelo_2::DivisorKernel;
 using varnelo_2::divisorKernelAvailable;
@@ -32,38 +35,6 @@ std::vector<std::int32_t> search(std::int32_t n, DivisorKernel kernel) {
     std::vector<std::int32_t> found;
     collected = &found;
     searchDivisors(n, collect, kernel);
-    return found;
-}
-
-std::vector<std::int32_t> plain(std::int32_t n) {
-    std::vector<std::int32_t> found;
-    for (std::int32_t i = 1; i <= n; ++i)
-        if (n % i == 0 && i % 3 == 0) found.push_back(i);
-    return found;
-}
-
-// All divisors from the prime factorisation, keeping the multiples of 3.
-std::vector<std::int32_t> byFactorisation(std::int64_t n) {
-    std::vector<std::int64_t> divisors = {1};
-    std::int64_t rest = n;
-    for (std::int64_t p = 2; p * p <= rest || rest > 1; ++p) {
-        if (p * p > rest) p = rest;
-        int power = 0;
-        while (rest % p == 0) {
-            rest /= p;
-            ++power;
-        }
-        std::size_t known = divisors.size();
-        std::int64_t factor = 1;
-        for (int k = 1; k <= power; ++k) {
-            factor *= p;
-            for (std::size_t j = 0; j < known; ++j) divisors.push_back(divisors[j] * factor);
-        }
-    }
-    std::sort(divisors.begin(), divisors.end());
-    std::vector<std::int32_t> found;
-    for (std::int64_t d : divisors)
-        if (d % 3 == 0) found.push_back(static_cast<std::int32_t>(d));
     return found;
 }
 

@@ -16,9 +16,12 @@ const { spawnSync } = require('child_process');
 
 const build = path.resolve(process.argv[2]);
 
-function factoryOf(program) {
-  const file = path.join(build, program, program + '_web_module.js');
-  const name = program === 'varnelo_1' ? 'createVarnelo1' : 'createVarnelo2';
+// `module` is the program, or varnelo_2_simd128: varnelo_2 built with
+// WebAssembly's SIMD, which the page runs where the browser has it.
+function factoryOf(module) {
+  const program = module.startsWith('varnelo_1') ? 'varnelo_1' : 'varnelo_2';
+  const file = path.join(build, program, module + '_web_module.js');
+  const name = { varnelo_1: 'createVarnelo1', varnelo_2: 'createVarnelo2', varnelo_2_simd128: 'createVarnelo2Simd128' }[module];
   // A page loads the module as a script: its factory becomes a global.
   return new Function(fs.readFileSync(file, 'utf8') + '\nreturn ' + name + ';')();
 }
@@ -90,6 +93,8 @@ function runNode(program, pieces, files = {}) {
 
 const cases = [
   { name: 'divisors of 27', program: 'varnelo_2', pieces: ['27\r\n'], status: 0, file: 'delioci.dat' },
+  { name: 'divisors of the largest input', program: 'varnelo_2', pieces: ['2095133040\r\n'], status: 0, file: 'delioci.dat' },
+  { name: 'divisors of the largest integer', program: 'varnelo_2', pieces: ['2147483647\r\n'], status: 0 },
   // A console gives one typed line a read; a pipe what it holds.
   { name: 'divisors, the line in two reads', program: 'varnelo_2', pieces: ['2', '7\n'], status: 0, file: 'delioci.dat', pipeOnly: true },
   { name: 'no divisor over an old file', program: 'varnelo_2', pieces: ['10\r\n'], status: 0, files: { 'delioci.dat': 'old\r\n' } },
@@ -108,6 +113,13 @@ for (const c of cases) {
       assert.strictEqual(now.status, c.status, now.stderr);
       if (c.file) assert.ok(now.files[c.file].length > 0);
       assert.deepStrictEqual(later, now);
+    });
+  }
+  if (c.program === 'varnelo_2') {
+    test(c.name + ', built with SIMD, as the baseline build gives', async () => {
+      const simd = await runModule('varnelo_2_simd128', c.pieces, { console: true, later: true, files: c.files });
+      const baseline = await runModule('varnelo_2', c.pieces, { console: true, later: true, files: c.files });
+      assert.deepStrictEqual(simd, baseline);
     });
   }
   test(c.name + ', as a pipe, as the program for node gives', async () => {
