@@ -1,14 +1,27 @@
-// Exact answers for the divisor search, found independently of it: the
-// plain remainder test, and the divisors from the prime factorisation.
-// Header-only, so that the search's tests built for WebAssembly, which
-// have no test framework, take the same answers.
+// Exact answers for the divisor search, found independently of it (the
+// plain remainder test, and the divisors from the prime factorisation),
+// and the search's own answer with a kernel, collected. Header-only, so
+// that the search's check built for WebAssembly, which has no test
+// framework, takes the same answers.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "divisor_search.h"
+
 namespace support {
+
+// What the search hands on for n with the kernel given, in order.
+inline std::vector<std::int32_t> searched(std::int32_t n, varnelo_2::DivisorKernel kernel) {
+    static std::vector<std::int32_t>* collected = nullptr;
+    std::vector<std::int32_t> found;
+    collected = &found;
+    varnelo_2::searchDivisors(
+        n, [](std::int32_t divisor) { collected->push_back(divisor); }, kernel);
+    return found;
+}
 
 // The multiples of 3 among the divisors of n, one candidate at a time.
 inline std::vector<std::int32_t> plain(std::int32_t n) {

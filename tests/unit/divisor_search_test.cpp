@@ -24,19 +24,10 @@ using support::plain;
 using varnelo_2::ALL_DIVISOR_KERNELS;
 using varnelo_2::DivisorKernel;
 using varnelo_2::divisorKernelAvailable;
-using varnelo_2::searchDivisors;
 
 namespace {
 
-std::vector<std::int32_t>* collected = nullptr;
-void collect(std::int32_t divisor) { collected->push_back(divisor); }
-
-std::vector<std::int32_t> search(std::int32_t n, DivisorKernel kernel) {
-    std::vector<std::int32_t> found;
-    collected = &found;
-    searchDivisors(n, collect, kernel);
-    return found;
-}
+std::vector<std::int32_t> search(std::int32_t n, DivisorKernel kernel) { return support::searched(n, kernel); }
 
 class DivisorSearch : public ::testing::TestWithParam<DivisorKernel> {};
 

@@ -15,15 +15,7 @@ using namespace varnelo_2;
 
 namespace {
 
-std::vector<std::int32_t>* collected = nullptr;
-void collect(std::int32_t divisor) { collected->push_back(divisor); }
-
-std::vector<std::int32_t> search(std::int32_t n, DivisorKernel kernel) {
-    std::vector<std::int32_t> found;
-    collected = &found;
-    searchDivisors(n, collect, kernel);
-    return found;
-}
+std::vector<std::int32_t> search(std::int32_t n, DivisorKernel kernel) { return support::searched(n, kernel); }
 
 int mismatches = 0;
 

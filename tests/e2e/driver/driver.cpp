@@ -47,14 +47,19 @@ std::int32_t number(const std::string& text) {
     return static_cast<std::int32_t>(std::strtoll(text.c_str(), nullptr, 10));
 }
 
-// Parses a real with the traps held, as a program's constant would be.
-float real(const std::string& text) {
+// Parses a value with the traps held, as a program's constant would be:
+// a real (strtof), or a double (strtod; "inf" and "nan" give their values).
+template <typename T>
+T parsedHeld(const std::string& text, T (*parse)(const char*, char**)) {
     fenv_t saved;
     feholdexcept(&saved);
-    float value = std::strtof(text.c_str(), nullptr);
+    T value = parse(text.c_str(), nullptr);
     fesetenv(&saved);
     return value;
 }
+
+float real(const std::string& text) { return parsedHeld(text, std::strtof); }
+double wideReal(const std::string& text) { return parsedHeld(text, std::strtod); }
 
 std::string keep;  // character values stay alive until the statement ends
 
@@ -99,15 +104,6 @@ void overflowLine(const Line&) { storeReal(1e39); }
 void divideLine(const Line&) { divideReals(1, 0); }
 
 void invalidLine(const Line&) { divideReals(0, 0); }
-
-// Parses a double with the traps held: "inf" and "nan" give their values.
-double wideReal(const std::string& text) {
-    fenv_t saved;
-    feholdexcept(&saved);
-    double value = std::strtod(text.c_str(), nullptr);
-    fesetenv(&saved);
-    return value;
-}
 
 // arith add|sub|mul|div LEFT RIGHT, and store VALUE: one operation of the
 // checked arithmetic on the values given.
