@@ -330,14 +330,16 @@ def echo_of(line):
 
 def screen_of(transcript):
     """The lines a terminal shows for these bytes (text, CR, LF and
-    backspace only), as window.varneloPage.screen() gives them: cells
-    written with a blank are kept, empty lines at the end dropped."""
+    backspace only; a form feed, the line control's page advance, and a
+    vertical tab move down a line as LF does, as in any VT terminal), as
+    window.varneloPage.screen() gives them: cells written with a blank are
+    kept, empty lines at the end dropped."""
     lines = [[]]
     column = 0
     for byte in transcript:
         if byte == 13:
             column = 0
-        elif byte == 10:
+        elif byte in (10, 11, 12):
             lines.append([])
         elif byte == 8:
             column = max(0, column - 1)

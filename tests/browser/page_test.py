@@ -105,6 +105,56 @@ DIALOGUES = {
 }
 
 
+# The input of every row of the programs' end-to-end tables
+# (tests/e2e/varnelo_1_test.cpp, varnelo_2_test.cpp), typed at the page
+# one line at a time (None: Ctrl+D at the start of a line, the end of
+# input). The row whose line holds a NUL is left out: no key types one.
+TABLE_ROWS = {
+    "varnelo_1": {
+        "Equal": ["1 2 3", "3 2 1"],
+        "EqualOnceStored": ["0.1 0.2 0.3", "0.3 0.2 0.1"],
+        "Less": ["1 1 1", "1 1 2"],
+        "Greater": ["5 5 5", "1 1 1"],
+        "BelowOne": ["0.6 0 0", "0.7 0 0"],
+        "Negative": ["-12.5 0 0", "3 0 0"],
+        "MinusSignConsumed": ["-999.9 0 0", "0 0 0"],
+        "LeadingOneAdvancesAPage": ["1500 0 0", "2 0 0"],
+        "TooLargeForTheField": ["12345 0 0", "1 0 0"],
+        "NegativeTooLarge": ["-1000 0 0", "0 0 0"],
+        "AllSixOnEachLine": ["1 2 3 9 9 9", "3 2 1 9 9 9"],
+        "TinyValueUnderflows": ["1e-40 0 0", "0 0 0"],
+        "OneValuePerLine": ["1", "2", "3", "3", "2", "1"],
+        "SlashLeavesZeros": ["/", "1 2 3"],
+        "NullValues": ["1,,2", ",,3"],
+        "NullAfterBlankAndComma": ["1 ,,3", "3 0 1"],
+        "AddedInTheProgramsOrder": ["0 0 0", "1e-30 1 -1"],
+        "RoundedOnceFromDouble": ["1 -16777216 16777216", "1 0 0"],
+        "InvalidReal": ["1 x 3"],
+        "EndOfInputAfterTheFirstGroup": ["1 2 3", None],
+        "ValueBeyondSinglePrecision": ["1e39 0 0"],
+    },
+    "varnelo_2": {
+        "TwentySeven": ["27"], "Three": ["3"], "Six": ["6"], "Ten": ["10"], "One": ["1"], "Zero": ["0"],
+        "Negative": ["-27"], "SmallestInteger": ["-2147483648"], "SmallestIntegerBased": ["16#80000000"],
+        "LargestBase": ["36#R"], "SecondValueIgnored": ["27 5"], "NullValue": [","], "Slash": ["/"],
+        "ManyDivisors": ["5040"], "OutOfRange": ["2147483648"], "Real": ["12.5"], "Word": ["abc"],
+        "DigitEqualToItsBase": ["3#3"],
+    },
+}
+
+
+def table_case(program):
+    def case(page, natives):
+        for row, lines in TABLE_ROWS[program].items():
+            steps = [CtrlD() if line is None else Typed(line) for line in lines]
+            try:
+                run_dialogue(page, program, steps, natives[program])
+            except AssertionError as failure:
+                raise AssertionError(f"row {row}: {failure}") from None
+        check_equal("what the page fetched", page.network_requests(), [], page)
+    return case
+
+
 def check_equal(what, page_value, native_value, page):
     if page_value != native_value:
         raise AssertionError(f"{what} differs\n  page:   {page_value!r}\n  native: {native_value!r}\n{page.seen()}")
@@ -250,6 +300,8 @@ def served_by_a_static_server(page, natives):
 
 CASES = {name: dialogue_case(name) for name in DIALOGUES}
 CASES.update({
+    "table_varnelo_1": table_case("varnelo_1"),
+    "table_varnelo_2": table_case("varnelo_2"),
     "interrupted_while_waiting": interrupted_while_waiting,
     "reload_keeps_files": reload_keeps_files,
     "discarded_typed_ahead": discarded_typed_ahead,
