@@ -271,14 +271,30 @@ TEST(Lifetime, StandardOutputWhoseReaderHasGone) {
     EXPECT_EQ(dir.read("out.txt"), RECORD_3 + RECORD_3 + RECORD_3);
 }
 
-TEST(Lifetime, StandardOutputOpenedOnlyForReading) {
+// A standard output that refuses the bytes, or has no room for them,
+// ends the run at the first console record, before any divisor.
+struct RefusingOutputCase : NamedCase {
+    void (*set)(Invocation& request);
+    int error;
+};
+
+class StandardOutputThatFails : public ::testing::TestWithParam<RefusingOutputCase> {};
+
+TEST_P(StandardOutputThatFails, EndsTheRunAtTheFirstRecord) {
     TempDir dir;
     Invocation request = programRun(VARNELO_2, dir, Input::PIPE, "27\n");
-    request.stdoutReadOnly = true;
+    GetParam().set(request);
     Result r = run(request);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(visible(r.err), visible(fReport(6421, "WRITE", "CON")));
+    EXPECT_EQ(visible(r.err), visible(fReport(GetParam().error, "WRITE", "CON")));
     EXPECT_EQ(dir.read("delioci.dat"), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifetime, StandardOutputThatFails,
+    ::testing::Values(
+        RefusingOutputCase{{"OpenedOnlyForReading"}, [](Invocation& request) { request.stdoutReadOnly = true; }, 6421},
+        RefusingOutputCase{{"OnAFullDevice"}, [](Invocation& request) { request.stdoutFull = true; }, 6422}),
+    caseName);
 
 }  // namespace

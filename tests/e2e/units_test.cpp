@@ -239,7 +239,15 @@ INSTANTIATE_TEST_SUITE_P(
                          "",
                          fReport(6422, "WRITE", "out.txt"),
                          recordsOf3(74).substr(0, 1024),
-                         [](const TempDir&, Invocation& request) { request.fileSizeLimit = 1024; }}),
+                         [](const TempDir&, Invocation& request) { request.fileSizeLimit = 1024; }},
+        // A limit within a block: its write is cut short there, and the
+        // rest of it, tried again, finds the file full.
+        WriteFailureCase{{"FileSizeLimitWithinABlock"},
+                         hundredRecords() + "write -34000\nchar never\nend\n",
+                         "",
+                         fReport(6422, "WRITE", "out.txt"),
+                         recordsOf3(74).substr(0, 1000),
+                         [](const TempDir&, Invocation& request) { request.fileSizeLimit = 1000; }}),
     caseName);
 
 // The end of the run closes the units in the order they were connected. A

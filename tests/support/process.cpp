@@ -415,8 +415,8 @@ void redirectStreams(const Invocation& request, int inPipe[2], int outPipe[2], i
     } else {
         close(0);
     }
-    if (request.stdoutReadOnly) {
-        int fd = open(outputFile.c_str(), O_RDONLY);
+    if (request.stdoutReadOnly || request.stdoutFull) {
+        int fd = request.stdoutFull ? open("/dev/full", O_WRONLY) : open(outputFile.c_str(), O_RDONLY);
         dup2(fd, 1);
         close(fd);
     } else {

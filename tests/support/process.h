@@ -36,6 +36,7 @@ struct Invocation {
     bool closeStderr = false;              // standard error not open
     bool stdoutReaderGone = false;         // standard output is a pipe nobody reads
     bool stdoutReadOnly = false;           // standard output is a file opened for reading only
+    bool stdoutFull = false;               // standard output is a device with no room (/dev/full)
     // Standard output is a non-blocking pipe, already full when the program
     // starts and drained only a while later; `out` holds what came after
     // the filling.
