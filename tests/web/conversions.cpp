@@ -37,7 +37,7 @@ int main() {
             const char* first = line.data() + 2;
             double value = std::bit_cast<double>(std::uint64_t{0x7ff4000000000001});
             auto result = std::from_chars(first, line.data() + line.size(), value);
-            const char* ec = result.ec == std::errc{}                        ? "ok"
+            const char* ec = result.ec == std::errc{}                      ? "ok"
                              : result.ec == std::errc::result_out_of_range ? "range"
                                                                            : "invalid";
             std::snprintf(text, sizeof text, "%s %ld %016llx", ec, static_cast<long>(result.ptr - first),

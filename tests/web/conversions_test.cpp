@@ -93,7 +93,8 @@ std::string floatLines() {
     for (std::uint32_t sign : {0u, 0x80000000u}) {
         // Zero, the denormals' and the normals' ends, every power of two
         // and its neighbours.
-        for (std::uint32_t bits : {0u, 1u, 2u, 0x007fffffu, 0x00800000u, 0x7f7fffffu, 0x3f800000u}) addFloat(lines, sign | bits);
+        for (std::uint32_t bits : {0u, 1u, 2u, 0x007fffffu, 0x00800000u, 0x7f7fffffu, 0x3f800000u})
+            addFloat(lines, sign | bits);
         for (std::uint32_t k = 0; k < 23; ++k) addFloat(lines, sign | (1u << k));
         for (std::uint32_t e = 1; e < 255; ++e)
             for (std::uint32_t bits : {(e << 23) - 1, e << 23, (e << 23) + 1}) addFloat(lines, sign | bits);
@@ -123,16 +124,16 @@ std::string floatLines() {
 std::string textLines() {
     std::string lines;
     // Zeros, signs, an empty whole or fraction, leading zeros.
-    for (const char* text : {"0.0", "-0.0", ".5", "5.", "-.5e3", "000123.4500e0", "0.0e999", "0.0e-999", "-0.0e999",
-                             "1.0", "1.0e0", "1.5e-0", "123456789012345678901234567890.0", "0.000000000000000000001e21"})
+    for (const char* text :
+         {"0.0", "-0.0", ".5", "5.", "-.5e3", "000123.4500e0", "0.0e999", "0.0e-999", "-0.0e999", "1.0", "1.0e0",
+          "1.5e-0", "123456789012345678901234567890.0", "0.000000000000000000001e21"})
         addText(lines, text);
     // The double range's ends: beyond the largest value and below the
     // smallest denormal, where the value is not stored.
-    for (const char* text :
-         {"1.7976931348623157e308", "1.7976931348623158e308", "1.7976931348623159e308", "1.8e308", "1.0e309", "1.0e999",
-          "1.0e99999", "-1.0e309", "4.9406564584124654e-324", "4.9e-324", "5.0e-324", "2.4703282292062327e-324",
-          "2.4703282292062328e-324", "3.0e-324", "1.0e-400", "-1.0e-400", "2.2250738585072011e-308",
-          "2.2250738585072014e-308", "1.0e-99999"})
+    for (const char* text : {"1.7976931348623157e308", "1.7976931348623158e308", "1.7976931348623159e308", "1.8e308",
+                             "1.0e309", "1.0e999", "1.0e99999", "-1.0e309", "4.9406564584124654e-324", "4.9e-324",
+                             "5.0e-324", "2.4703282292062327e-324", "2.4703282292062328e-324", "3.0e-324", "1.0e-400",
+                             "-1.0e-400", "2.2250738585072011e-308", "2.2250738585072014e-308", "1.0e-99999"})
         addText(lines, text);
     // Exactly half-way between the largest double and the first power of
     // two beyond it, and half the smallest denormal, nudged both ways.
@@ -172,7 +173,8 @@ std::string textLines() {
         addText(lines, readerForm(std::string(text, end)));
         float single = std::bit_cast<float>(static_cast<std::uint32_t>(bits >> 32));
         if (!std::isfinite(single)) continue;
-        end = std::to_chars(text, text + sizeof text, static_cast<double>(single), std::chars_format::scientific, 8).ptr;
+        end =
+            std::to_chars(text, text + sizeof text, static_cast<double>(single), std::chars_format::scientific, 8).ptr;
         addText(lines, readerForm(std::string(text, end)));
     }
     return lines;

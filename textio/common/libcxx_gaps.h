@@ -18,8 +18,8 @@
 #include <type_traits>
 namespace std {
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>) constexpr To
+    bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
 }  // namespace std
@@ -28,8 +28,8 @@ constexpr To bit_cast(const From& from) noexcept {
 // libc++ has to_chars of a double from 14 on, from_chars from 17; either
 // way __cpp_lib_to_chars says both are there.
 #if defined(_LIBCPP_VERSION) && !defined(__cpp_lib_to_chars) && _LIBCPP_VERSION < 17000
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
