@@ -160,6 +160,20 @@ def check_equal(what, page_value, native_value, page):
         raise AssertionError(f"{what} differs\n  page:   {page_value!r}\n  native: {native_value!r}\n{page.seen()}")
 
 
+def check_same_as_native(page, native):
+    """What the page's run wrote, its status, the stored files and the
+    screen, against a run_native result; returns that run's status and
+    files. The terminal shows both streams and the echo of each typed line."""
+    out, err, status, files, transcript = native
+    state = page.state()
+    check_equal("standard output", state["stdout"], out, page)
+    check_equal("standard error", state["stderr"], err, page)
+    check_equal("exit status", state["exitStatus"], status, page)
+    check_equal("the files", page.files(), files, page)
+    check_equal("the screen", page.screen(), screen_of(transcript), page)
+    return status, files
+
+
 def run_dialogue(page, program, steps, native_program):
     """One run on the page and the same run natively, from the files the
     page holds; returns the native run's files."""
@@ -173,14 +187,7 @@ def run_dialogue(page, program, steps, native_program):
         step.do(page)
     page.wait_for_end()
     lines = [line for step in steps for line in step.native()]
-    out, err, status, files, transcript = run_native(native_program, lines, before)
-    state = page.state()
-    check_equal("standard output", state["stdout"], out, page)
-    check_equal("standard error", state["stderr"], err, page)
-    check_equal("exit status", state["exitStatus"], status, page)
-    check_equal("the files", page.files(), files, page)
-    # The terminal shows both streams and the echo of each typed line.
-    check_equal("the screen", page.screen(), screen_of(transcript), page)
+    status, files = check_same_as_native(page, run_native(native_program, lines, before))
     # The page says how the run ended and offers both programs again.
     check_equal("the page's word on the run", page.status_line(),
                 f"{program} ended with exit status {status}. Run it again, or the other program.", page)
@@ -210,14 +217,8 @@ def interrupted_while_waiting(page, natives):
     page.wait_for_input()
     page.keys((Keys.CONTROL, "c"))
     page.wait_for_end()
-    out, err, status, files, transcript = run_native(natives["varnelo_2"], [], {}, interrupt=True)
-    state = page.state()
-    check_equal("interrupted", state["interrupted"], True, page)
-    check_equal("standard output", state["stdout"], out, page)
-    check_equal("standard error", state["stderr"], err, page)
-    check_equal("exit status", state["exitStatus"], status, page)
-    check_equal("the files", page.files(), files, page)
-    check_equal("the screen", page.screen(), screen_of(transcript), page)
+    check_equal("interrupted", page.state()["interrupted"], True, page)
+    _, files = check_same_as_native(page, run_native(natives["varnelo_2"], [], {}, interrupt=True))
     check_equal("the page's word on the run", page.status_line(),
                 "varnelo_2 was stopped by Ctrl+C. Run it again, or the other program.", page)
     check_equal("errors on the browser's console", page.console_errors(), [], page)
@@ -263,14 +264,8 @@ def discarded_typed_ahead(page, natives):
         before = page.files()
         page.paste(pasted)
         page.wait_for_end()
-        out, err, status, files, transcript = run_native(natives["varnelo_2"], lines, before)
-        state = page.state()
-        check_equal("standard output", state["stdout"], out, page)
-        check_equal("standard error", state["stderr"], err, page)
-        check_equal("exit status", state["exitStatus"], status, page)
-        check_equal("the files", page.files(), files, page)
-        check_equal("the screen", page.screen(), screen_of(transcript), page)
-        check_equal("the lines typed and not read", state["typedAhead"], kept, page)
+        check_same_as_native(page, run_native(natives["varnelo_2"], lines, before))
+        check_equal("the lines typed and not read", page.state()["typedAhead"], kept, page)
 
 
 def served_by_a_static_server(page, natives):
