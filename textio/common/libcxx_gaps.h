@@ -1,6 +1,6 @@
 // What the C++20 sources take from the standard library and the libc++ of
 // Debian's emscripten (3.1.6, libc++ 13) does not have yet: std::bit_cast,
-// and std::to_chars and std::from_chars of a double. cmake/wasm.cmake puts
+// and std::to_chars and std::from_chars of a double. cmake/web.cmake puts
 // this in front of every source of the WebAssembly build (-include); with
 // a libc++ that has them, it adds nothing.
 //
