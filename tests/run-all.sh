@@ -22,67 +22,68 @@ packages=(cmake ninja-build make g++ libgtest-dev googletest clang libclang-rt-1
           emscripten nodejs chromium chromium-driver python3-selenium)
 processors=(aarch64 riscv64 s390x)
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q '^install ok installed$'; }
-
-missing=()
-for package in "${packages[@]}"; do
-    installed "$package" || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    if [ "$(id -u)" != 0 ]; then
-        echo "These Debian packages are needed and missing: ${missing[*]}" >&2
-        echo "Install them as root (wine32 needs: dpkg --add-architecture i386), or run this script as root." >&2
-        exit 1
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    dpkg --add-architecture i386
-    apt-get update
-    apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+# Each stage says how long it took, and the list of them ends the run, so
+# that the figures of docs/testing.md can be kept up to date.
+timings=()
+stage() {
+    local name=$1 start=$SECONDS
+    shift
+    "$@"
+    timings+=("$(printf '%6d s  %s' $((SECONDS - start)) "$name")")
+    echo "== $name: $((SECONDS - start)) s"
+}
+show_timings() {
+    echo "== time of each stage, $SECONDS s in all:"
+    printf '%s\n' "${timings[@]}"
+}
+. tools/debian-packages.sh
+stage "installing what is missing" install_missing "the tests" "${packages[@]}"
 # The page is built with npm (npm ci of web/package-lock.json), which some
 # builds of nodejs carry and Debian has as a package of its own.
-if ! command -v npm > /dev/null; then
-    if [ "$(id -u)" != 0 ]; then
-        echo "npm is needed and missing: install Debian's npm as root, or run this script as root." >&2
-        exit 1
-    fi
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
-fi
+command -v npm > /dev/null || install_missing "the page's build" npm
 
 # As many tests at a time as the machine has cores (nproc: those this
 # script may use), for every ctest run below; the presets fix no number.
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
-cmake --workflow --preset windows
-for processor in "${processors[@]}"; do
-    cmake --preset "$processor"
-    cmake --build --preset "$processor"
-done
+packager_build() {
+    cmake -S . -B build/plain -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release
+    cmake --build build/plain --parallel "$CTEST_PARALLEL_LEVEL"
+    ctest --test-dir build/plain --parallel "$CTEST_PARALLEL_LEVEL" --output-on-failure
+}
+cross_builds() {
+    for processor in "${processors[@]}"; do
+        cmake --preset "$processor"
+        cmake --build --preset "$processor"
+    done
+}
+
+stage "the Windows programs (build)" cmake --workflow --preset windows
+stage "the other processors' programs (build)" cross_builds
 # The in-process tests under emulation take minutes, mostly on one core
 # each: they run beside the rest, each into its own log, shown at the end;
 # each in a process group of its own, ended with the script if it stops early.
 emulated=()
 trap 'for pid in "${emulated[@]}"; do kill -- "-$pid" 2>/dev/null || true; done' EXIT
 for processor in "${processors[@]}"; do
-    setsid ctest --preset "$processor" > "build/$processor/emulated-tests.log" 2>&1 &
+    setsid bash -c 'start=$SECONDS; ctest --preset "$1"; status=$?
+                    echo $((SECONDS - start)) > "build/$1/emulated-tests.seconds"; exit $status' \
+        sh "$processor" > "build/$processor/emulated-tests.log" 2>&1 &
     emulated+=($!)
 done
-cmake --workflow --preset wine
+stage "the default build, its suite and wine's (wine)" cmake --workflow --preset wine
 # The whole suite again from the build a packager makes by hand: no
 # preset, Unix Makefiles, Release (whose flags ask for no debug information).
-cmake -S . -B build/plain -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release
-cmake --build build/plain --parallel "$CTEST_PARALLEL_LEVEL"
-ctest --test-dir build/plain --parallel "$CTEST_PARALLEL_LEVEL" --output-on-failure
-cmake --workflow --preset qemu
+stage "the packager's build and its suite (plain)" packager_build
+stage "the end-to-end suites under qemu-user (qemu)" cmake --workflow --preset qemu
 # The WebAssembly programs, and the end-to-end tests against them under node;
 # the page of the web build in headless Chromium against the native programs.
-cmake --workflow --preset web
-cmake --workflow --preset node
-ctest --preset browser
-cmake --workflow --preset asan
-cmake --workflow --preset clang-asan
-tests/fuzz/run.sh "$fuzz_seconds"
+stage "the WebAssembly programs and the page (web)" cmake --workflow --preset web
+stage "the suites under node (node)" cmake --workflow --preset node
+stage "the page in Chromium (browser)" ctest --preset browser
+stage "GCC's sanitizers (asan)" cmake --workflow --preset asan
+stage "clang's sanitizers (clang-asan)" cmake --workflow --preset clang-asan
+stage "the fuzz targets" tests/fuzz/run.sh "$fuzz_seconds"
 
 failed=0
 for i in "${!processors[@]}"; do
@@ -91,5 +92,8 @@ for i in "${!processors[@]}"; do
     echo "== in-process tests of the ${processors[$i]} build under qemu-${processors[$i]} (exit status $status)"
     cat "build/${processors[$i]}/emulated-tests.log"
     [ "$status" = 0 ] || failed=1
+    timings+=("$(printf '%6d s  %s' "$(cat "build/${processors[$i]}/emulated-tests.seconds" 2>/dev/null || echo 0)" \
+        "the ${processors[$i]} build's in-process tests under qemu-user (beside the stages from wine on)")")
 done
+show_timings
 exit "$failed"
