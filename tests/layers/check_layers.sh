@@ -137,7 +137,7 @@ resolve() {
 # in the rules, in key (room/file).
 room_of() {
     local path=$1 name
-    room= key=
+    room='' key=''
     case $path in
         textio/*/*)
             name=${path#textio/}
