@@ -136,6 +136,7 @@ TABLE_ROWS = {
         "InvalidReal": ["1 x 3"],
         "EndOfInputAfterTheFirstGroup": ["1 2 3", None],
         "ValueBeyondSinglePrecision": ["1e39 0 0"],
+        "BelowTheDoubleRangeThenZero": ["1e-400 0 0", "3 2 1"],
     },
     "varnelo_2": {
         "TwentySeven": ["27"], "Three": ["3"], "Six": ["6"], "Ten": ["10"], "One": ["1"], "Zero": ["0"],
