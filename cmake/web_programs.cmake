@@ -5,8 +5,9 @@
 #                  the process's standard streams and environment
 #                  (textio/platform/platform_web_node.js) and the real
 #                  files of its working directory (NODERAWFS); beside it
-#                  the script <program>, which node runs with it, so that
-#                  it is started as a native program is
+#                  the script <program>, the same program behind a line
+#                  that has node run it, so that it is started as a native
+#                  program is
 #   <program>_web_module.js  the target <program>_web_module, for a web
 #                  page, made for the programs a user runs: a module
 #                  factory named after the program (createVarnelo1 for
@@ -27,20 +28,17 @@ set(web_common_options
 function(varnelo_web_node_program target)
   set(pre_js ${CMAKE_SOURCE_DIR}/textio/platform/platform_web_node.js)
   target_link_options(${target} PRIVATE ${web_common_options}
-    -sENVIRONMENT=node -sNODERAWFS=1 "SHELL:--pre-js ${pre_js}")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${pre_js})
+    -sENVIRONMENT=node -sNODERAWFS=1 "SHELL:--pre-js \"${pre_js}\"")
+  set(make_script ${CMAKE_SOURCE_DIR}/cmake/web_node_script.cmake)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${pre_js} ${make_script})
   # A node script, not a shell's, which would complain in a current
-  # directory that has been deleted; a copy of the script alone (a test's
-  # run as another user) runs the program where the build made it.
-  file(GENERATE OUTPUT $<TARGET_FILE_DIR:${target}>/${target}
-    CONTENT "#!${VARNELO_NODE} --no-experimental-fetch
-// ${target} under node: the WebAssembly program beside this script.
-const path = require('path');
-const fs = require('fs');
-const beside = path.join(__dirname, '${target}.js');
-require(fs.existsSync(beside) ? beside : '$<TARGET_FILE:${target}>');
-"
-    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  # directory that has been deleted. It holds the whole program, so that a
+  # copy of it alone runs anywhere: a test's run as another user takes a
+  # copy, and may not reach the build directory (one in root's home).
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DSCRIPT=$<TARGET_FILE_DIR:${target}>/${target}
+            -DNODE=${VARNELO_NODE} -P ${make_script}
+    VERBATIM)
 endfunction()
 
 # `target` for node, and given `web_module`, the page's module of it as

@@ -15,6 +15,8 @@ import os
 import sys
 import threading
 
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from harness import CTRL_C, CTRL_D, CTRL_Z, Browser, Page, run_native, screen_of
@@ -102,6 +104,8 @@ DIALOGUES = {
     "end_of_input_ctrl_z_after_text": ("varnelo_2", [EndedByCtrlZ("27")]),
     "end_of_input_ctrl_d": ("varnelo_2", [CtrlD()]),
     "end_of_input_ctrl_d_second_group": ("varnelo_1", [Typed("1 2 3"), CtrlD()]),
+    # Backspace over a Ctrl+Z erases its two columns, ^Z, and the key.
+    "divisors_backspace_over_ctrl_z": ("varnelo_2", [Edited(["5", (Keys.CONTROL, "z"), Keys.BACKSPACE], "5")]),
 }
 
 
@@ -132,6 +136,7 @@ TABLE_ROWS = {
         "InvalidReal": ["1 x 3"],
         "EndOfInputAfterTheFirstGroup": ["1 2 3", None],
         "ValueBeyondSinglePrecision": ["1e39 0 0"],
+        "BelowTheDoubleRangeThenZero": ["1e-400 0 0", "3 2 1"],
     },
     "varnelo_2": {
         "TwentySeven": ["27"], "Three": ["3"], "Six": ["6"], "Ten": ["10"], "One": ["1"], "Zero": ["0"],
@@ -160,6 +165,12 @@ def check_equal(what, page_value, native_value, page):
         raise AssertionError(f"{what} differs\n  page:   {page_value!r}\n  native: {native_value!r}\n{page.seen()}")
 
 
+def seen(screen):
+    """The screen's lines as a user sees them: a blank at the end of a line
+    is not seen (a backspace at the end of the line being typed leaves one)."""
+    return [line.rstrip(" ") for line in screen]
+
+
 def check_same_as_native(page, native):
     """What the page's run wrote, its status, the stored files and the
     screen, against a run_native result; returns that run's status and
@@ -170,7 +181,7 @@ def check_same_as_native(page, native):
     check_equal("standard error", state["stderr"], err, page)
     check_equal("exit status", state["exitStatus"], status, page)
     check_equal("the files", page.files(), files, page)
-    check_equal("the screen", page.screen(), screen_of(transcript), page)
+    check_equal("the screen", seen(page.screen()), seen(screen_of(transcript)), page)
     return status, files
 
 
@@ -268,6 +279,31 @@ def discarded_typed_ahead(page, natives):
         check_equal("the lines typed and not read", page.state()["typedAhead"], kept, page)
 
 
+def typed_before_the_program_asks(page, natives):
+    """A key typed before the program first reads is not shown then; when
+    the program asks, the line so far appears, and typing goes on after
+    it. The program's start is held until the key has reached the page
+    (its keyup), so that the key comes first whatever the machine's pace."""
+    before = page.files()
+    page.driver.execute_script("""
+        let release;
+        const keyReached = new Promise((resolve) => { release = resolve; });
+        document.addEventListener('keyup', () => release(), { once: true });
+        for (const name of ['createVarnelo2', 'createVarnelo2Simd128']) {
+            const create = window[name];
+            window[name] = (module) => keyReached.then(() => create(module));
+        }""")
+    page.start("varnelo_2")
+    # To the terminal's focus: before anything is shown, the terminal keeps
+    # its input element out of sight, where no pointer reaches.
+    ActionChains(page.driver).click(page.driver.find_element(By.ID, "terminal")).send_keys("2").perform()
+    page.wait_for_input()
+    page.keys("7", Keys.ENTER)
+    page.wait_for_end()
+    check_same_as_native(page, run_native(natives["varnelo_2"], [b"27\r\n"], before))
+    check_equal("errors on the browser's console", page.console_errors(), [], page)
+
+
 def served_by_a_static_server(page, natives):
     """The same page from a static server on this machine: the server is
     asked for the page alone, and a run there is the native run."""
@@ -300,6 +336,7 @@ CASES.update({
     "interrupted_while_waiting": interrupted_while_waiting,
     "reload_keeps_files": reload_keeps_files,
     "discarded_typed_ahead": discarded_typed_ahead,
+    "typed_before_the_program_asks": typed_before_the_program_asks,
     "served_by_a_static_server": served_by_a_static_server,
 })
 

@@ -48,6 +48,9 @@ TEST(OpenUnit, ExistingFileIsUntouchedWhenTheRunFailsBeforeItsFirstRecord) {
     EXPECT_EQ(dir.read("out.txt"), OLD);
 }
 
+// The longest part of a path that a POSIX file system takes (NAME_MAX).
+const std::string LONGEST_PART(255, 'n');
+
 struct NameCase : NamedCase {
     std::string lengthAndName;  // as the driver's open line takes them
     std::string file;           // the file that receives the record
@@ -68,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileName,
                                            NameCase{{"BlanksAround"}, "* \\x20 out.txt  ", "out.txt"},
                                            NameCase{{"EndsAtNul"}, "* out.txt\\x00rest", "out.txt"},
                                            NameCase{{"LengthShorterThanText"}, "3 out.txt", "out"},
-                                           NameCase{{"TabsStay"}, "* \\tout", "\tout"}),
+                                           NameCase{{"TabsStay"}, "* \\tout", "\tout"},
+                                           // A part of the name may be as long as a file system takes.
+                                           NameCase{{"LongestNamePart"}, "* " + LONGEST_PART, LONGEST_PART}),
                          caseName);
 
 // Failures of opening: the report is the only output of the run, and the
@@ -159,7 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
                                                                     fs::perms::others_read | fs::perms::others_exec);
                             request.directory = dir.file("locked");
                             request.unprivileged = true;
-                        }}),
+                        }},
+        // One byte more is not found, as no file of that name can be.
+        OpenFailureCase{{"NamePartOneBeyondTheLongest"},
+                        "open 10 * " + LONGEST_PART + "n\n",
+                        fReport(6416, "OPEN", LONGEST_PART + "n")}),
     caseName);
 
 // Failures of writing the file: a read-only file connects for reading and

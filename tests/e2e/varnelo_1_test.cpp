@@ -67,7 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "1 -16777216 16777216\n1 0 0\n",
                     SUMS_EQUAL,
                     "   1.0 =    1.0",
-                    "  1.0 =    1.0"}),
+                    "  1.0 =    1.0"},
+            // A value below the double range is 0, and leaves nothing behind
+            // for the conversion of the next: the 0 after it is 0.
+            SumCase{{"BelowTheDoubleRangeThenZero"},
+                    "1e-400 0 0\n3 2 1\n",
+                    FIRST_LESS,
+                    "    .0 <    6.0",
+                    "   .0 <    6.0"}),
         ::testing::Values(Input::PIPE, Input::FILE, Input::TERMINAL)),
     caseAndInputName);
 

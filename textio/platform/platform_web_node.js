@@ -42,6 +42,16 @@ Module["textio"] = (function () {
   var streamMissing = [missing(0), missing(1), missing(2)];
   var inputIsTerminal = !streamMissing[0] && tty.isatty(0);
 
+  // Whether a read (`failure`: its error's code, or null; `count`: the
+  // bytes it took) met a terminal whose other side has closed or hung up.
+  // A read under way then fails with EIO; one made after it finds the end
+  // of input, as after Ctrl+D, but at a terminal that can no longer be
+  // asked its mode. node has no poll, which tells platform_posix.cpp.
+  function terminalHasGoneAway(failure, count) {
+    if (!inputIsTerminal) return false;
+    return failure === "EIO" || (failure === null && count === 0 && !tty.isatty(0));
+  }
+
   function writeFailureOf(code) {
     switch (code) {
       case "ENOSPC":
@@ -68,21 +78,28 @@ Module["textio"] = (function () {
     readInput: function (room) {
       if (streamMissing[0]) return -1;
       var buffer = new Uint8Array(room);
+      var count = 0;
+      var failure = null;
       for (;;) {
         try {
-          return buffer.subarray(0, fs.readSync(0, buffer, 0, room, null));
+          count = fs.readSync(0, buffer, 0, room, null);
+          break;
         } catch (e) {
           if (e.code === "EAGAIN" || e.code === "EWOULDBLOCK") {
             pause();
             continue;
           }
           if (e.code === "EINTR") continue;
-          // A terminal whose other side has gone fails the read with EIO:
-          // the run ends as the hang-up ends it, with no report.
-          if (e.code === "EIO" && inputIsTerminal) process.kill(process.pid, "SIGHUP");
-          return -1;
+          failure = e.code;
+          break;
         }
       }
+      // The console has gone away: the run ends at once as the hang-up
+      // ends it, with no report, as platform_posix.cpp ends it, whether or
+      // not the terminal was the run's controlling one (which alone sends
+      // the hang-up).
+      if (terminalHasGoneAway(failure, count)) process.kill(process.pid, "SIGHUP");
+      return failure === null ? buffer.subarray(0, count) : -1;
     },
 
     write: function (stream, bytes) {
