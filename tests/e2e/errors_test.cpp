@@ -209,6 +209,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ArithmeticCase{{"InfinityByZeroIsExact"}, "arith div inf 0", 0},
                       ArithmeticCase{{"InfinityPlusFiniteIsExact"}, "arith add inf 1", 0},
                       ArithmeticCase{{"QuietNaNGoesThrough"}, "arith mul nan 2", 0},
+                      // On either side: an operand that is already NaN or
+                      // infinite raises nothing.
+                      ArithmeticCase{{"QuietNaNOnTheRightGoesThrough"}, "arith mul 2 nan", 0},
+                      ArithmeticCase{{"FiniteByQuietNaNGoesThrough"}, "arith div 2 nan", 0},
+                      ArithmeticCase{{"FinitePlusInfinityIsExact"}, "arith add 1 inf", 0},
+                      ArithmeticCase{{"FiniteLessMinusInfinityIsExact"}, "arith sub 1 -inf", 0},
+                      ArithmeticCase{{"FiniteTimesInfinityIsExact"}, "arith mul -2 inf", 0},
                       ArithmeticCase{
                           {"LargestSumInRange"}, "arith add 0x1.fffffffffffffp+1022 0x1.fffffffffffffp+1022", 0},
                       ArithmeticCase{{"UnderflowIsNoCondition"}, "arith mul 1e-200 1e-200", 0},
