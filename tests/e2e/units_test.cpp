@@ -157,6 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
             "open 10 * loop/out.txt\n",
             fReport(6416, "OPEN", "loop/out.txt"),
             [](const TempDir& dir, Invocation&) { std::filesystem::create_symlink("loop", dir.file("loop")); }},
+        // Nothing is created through a link to a missing file: the link
+        // is the name that exists when the file is to be made.
+        OpenFailureCase{{"SymbolicLinkToAMissingFile"},
+                        "open 10 * link.dat\n",
+                        fReport(6415, "OPEN", "link.dat"),
+                        [](const TempDir& dir, Invocation&) {
+                            std::filesystem::create_symlink("missing.dat", dir.file("link.dat"));
+                        },
+                        "missing.dat"},
         OpenFailureCase{{"TooManyOpenFiles"}, "limitfiles\nopen 10 * out.txt\n", fReport(6417, "OPEN", "out.txt")},
         OpenFailureCase{{"UnwritableDirectory"},
                         "open 10 * out.txt\n",
