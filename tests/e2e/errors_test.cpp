@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "support/messages.h"
 #include "support/programs.h"
@@ -209,6 +211,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ArithmeticCase{{"InfinityByZeroIsExact"}, "arith div inf 0", 0},
                       ArithmeticCase{{"InfinityPlusFiniteIsExact"}, "arith add inf 1", 0},
                       ArithmeticCase{{"QuietNaNGoesThrough"}, "arith mul nan 2", 0},
+                      // On either side: an operand that is already NaN or
+                      // infinite raises nothing.
+                      ArithmeticCase{{"QuietNaNOnTheRightGoesThrough"}, "arith mul 2 nan", 0},
+                      ArithmeticCase{{"FiniteByQuietNaNGoesThrough"}, "arith div 2 nan", 0},
+                      ArithmeticCase{{"FinitePlusInfinityIsExact"}, "arith add 1 inf", 0},
+                      ArithmeticCase{{"FiniteLessMinusInfinityIsExact"}, "arith sub 1 -inf", 0},
+                      ArithmeticCase{{"FiniteTimesInfinityIsExact"}, "arith mul -2 inf", 0},
                       ArithmeticCase{
                           {"LargestSumInRange"}, "arith add 0x1.fffffffffffffp+1022 0x1.fffffffffffffp+1022", 0},
                       ArithmeticCase{{"UnderflowIsNoCondition"}, "arith mul 1e-200 1e-200", 0},
@@ -219,19 +228,78 @@ INSTANTIATE_TEST_SUITE_P(
                       ArithmeticCase{{"StoreTooSmallIsNoCondition"}, "store 1e-50", 0}),
     caseName);
 
+// The way the suite's build finds a floating-point condition, as
+// VARNELO_CONDITION_WATCH names it: TRAPS when it is not set.
+std::string suiteWatch() {
+    const char* watch = std::getenv("VARNELO_CONDITION_WATCH");
+    return watch && *watch ? watch : "TRAPS";
+}
+
 // Where the processor traps, and where the checked arithmetic looks at
 // each operation, the first condition raised ends the run at once,
 // whatever is raised after it; a build that finds them in the status flags
 // (VARNELO_CONDITION_WATCH=STATUS_FLAGS) finds both at the next statement
 // and reports by their order.
 TEST(FloatingPointTraps, FirstConditionRaisedIsReportedWhereTheProcessorTraps) {
-    const char* watch = std::getenv("VARNELO_CONDITION_WATCH");
-    const bool trapping = !watch || std::string(watch) != "STATUS_FLAGS";
+    const bool trapping = suiteWatch() != "STATUS_FLAGS";
     TempDir dir;
     Result r = run(driverRun(dir, "divide\noverflow\n" + SHOWN));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(visible(r.err), visible(mReport(trapping ? 6103 : 6104)));
     EXPECT_EQ(r.out, "");
+}
+
+// Each suite runs the build it names. The driver shows it by what only
+// that build does with arithmetic outside the checked operations: a
+// division by zero, then an overflow. The trap stops at the first; the
+// flags find both at the next statement and report the overflow; where
+// only the checked operations look, neither is reported and the run goes
+// on.
+TEST(ConditionWatch, DriverIsOfTheBuildTheSuiteNames) {
+    const std::string watch = suiteWatch();
+    TempDir dir;
+    Result r = run(driverRun(dir, "plain div 1 0\nplain mul 1e300 1e300\n" + SHOWN));
+    if (watch == "OPERATION_CHECKS") {
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(visible(r.err), "");
+        EXPECT_EQ(r.out, "shown\r\n");
+    } else {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(visible(r.err), visible(mReport(watch == "STATUS_FLAGS" ? 6104 : 6103)));
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// Every byte of a file; empty when there is none.
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The programs give the same bytes in every build, by design; a program
+// that is one of this tree's builds of it is told by its own bytes, and
+// must be the one built for the suite's watch. (Another platform's
+// programs, or installed ones, are none of them.)
+TEST(ConditionWatch, ProgramsAreOfTheBuildTheSuiteNames) {
+    const struct {
+        const std::string& run;  // the program the suite runs
+        const char* built[3];    // this tree's builds of it, by watch
+    } programs[] = {
+        {VARNELO_1, {TRAPS_VARNELO_1, STATUS_FLAGS_VARNELO_1, OPERATION_CHECKS_VARNELO_1}},
+        {VARNELO_2, {TRAPS_VARNELO_2, STATUS_FLAGS_VARNELO_2, OPERATION_CHECKS_VARNELO_2}},
+    };
+    const char* const watches[3] = {"TRAPS", "STATUS_FLAGS", "OPERATION_CHECKS"};
+    for (const auto& program : programs) {
+        const std::string bytes = bytesOf(program.run);
+        ASSERT_FALSE(bytes.empty()) << program.run;
+        for (int i = 0; i < 3; ++i) {
+            if (bytesOf(program.built[i]) == bytes) {
+                EXPECT_EQ(watches[i], suiteWatch()) << program.run << " is " << program.built[i];
+            }
+        }
+    }
 }
 
 // With every standard stream closed, the console output and the report

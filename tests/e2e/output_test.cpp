@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                    " " + std::string(68, 'x') + "\r\n" + blanks(10) + "5\r\n"},
         LayoutCase{{"EmptyCharacter"}, "char \n", " \r\n"}, LayoutCase{{"NegativeLength"}, "charn -5 abc\n", " \r\n"},
         LayoutCase{{"NoItems"}, "", " \r\n"},
+        // A statement begun again drops the items of the one abandoned.
+        LayoutCase{{"BegunAgainDropsTheItemsBefore"}, "char a\nint 1\nwrite 10\nchar b\n", " b\r\n"},
         LayoutCase{{"BytesUnchanged"}, "char a\\nb\\rc\\x00\\xff\n", std::string(" a\nb\rc\0\xff\r\n", 10)}),
     caseName);
 

@@ -3,8 +3,17 @@
 // file can fail, a unit connected anew and a file that a unit holds.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <sched.h>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/messages.h"
 #include "support/programs.h"
@@ -153,6 +162,15 @@ INSTANTIATE_TEST_SUITE_P(
             "open 10 * loop/out.txt\n",
             fReport(6416, "OPEN", "loop/out.txt"),
             [](const TempDir& dir, Invocation&) { std::filesystem::create_symlink("loop", dir.file("loop")); }},
+        // Nothing is created through a link to a missing file: the link
+        // is the name that exists when the file is to be made.
+        OpenFailureCase{{"SymbolicLinkToAMissingFile"},
+                        "open 10 * link.dat\n",
+                        fReport(6415, "OPEN", "link.dat"),
+                        [](const TempDir& dir, Invocation&) {
+                            std::filesystem::create_symlink("missing.dat", dir.file("link.dat"));
+                        },
+                        "missing.dat"},
         OpenFailureCase{{"TooManyOpenFiles"}, "limitfiles\nopen 10 * out.txt\n", fReport(6417, "OPEN", "out.txt")},
         OpenFailureCase{{"UnwritableDirectory"},
                         "open 10 * out.txt\n",
@@ -399,5 +417,85 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeldFile,
                                                             std::filesystem::create_symlink("a.txt", dir.file("s.txt"));
                                                         }}),
                          caseName);
+
+// Runs the request from this child of the test in a mount namespace of
+// its own, as `unshare -rm` gives one, with a fresh small tmpfs on a/ and
+// on b/ of the run's directory, each holding x.dat; never returns. What it
+// saw goes to files in `seen`: "refused" when the namespace or the disks
+// cannot be had, else the index of each x.dat, and the run's status,
+// output, report and both files afterwards, or "failed" with what the
+// runner threw.
+[[noreturn]] void runOnTwoFreshDisks(const TempDir& dir, const Invocation& request, const TempDir& seen) {
+    const auto refused = [&](const std::string& what) {
+        seen.write("refused", what + ": " + std::strerror(errno));
+        _exit(1);
+    };
+    const auto put = [](const char* file, const std::string& text) {
+        int fd = open(file, O_WRONLY);
+        bool done = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0) close(fd);
+        return done;
+    };
+    const std::string uid = std::to_string(getuid()), gid = std::to_string(getgid());
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) refused("unshare");
+    if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", "0 " + uid + " 1") ||
+        !put("/proc/self/gid_map", "0 " + gid + " 1"))
+        refused("the user map");
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) refused("a private /");
+    std::string indexes;
+    for (const char* disk : {"a", "b"}) {
+        if (mount("tmpfs", dir.file(disk).c_str(), "tmpfs", 0, "size=65536") != 0) refused("mount " + dir.file(disk));
+        std::string file = std::string(disk) + "/x.dat";
+        dir.write(file, OLD);
+        struct stat st;
+        if (stat(dir.file(file).c_str(), &st) != 0) refused("stat " + dir.file(file));
+        indexes += std::to_string(st.st_ino) + " ";
+    }
+    seen.write("indexes", indexes);
+    try {
+        Result r = run(request);
+        seen.write("status", std::to_string(r.status));
+        seen.write("out", r.out);
+        seen.write("err", r.err);
+        seen.write("a", dir.read("a/x.dat"));
+        seen.write("b", dir.read("b/x.dat"));
+    } catch (const std::exception& e) {
+        seen.write("failed", e.what());
+    }
+    _exit(0);
+}
+
+// Two files are one only when both their device and their index agree: a
+// fresh tmpfs numbers its files from the same start as any other, so x.dat
+// on one has the index of x.dat on the other, and both are connected and
+// written.
+TEST(FileIdentity, SameIndexOnAnotherDeviceIsAnotherFile) {
+    TempDir dir, seen;
+    for (const char* disk : {"a", "b"}) std::filesystem::create_directory(dir.file(disk));
+    Invocation request = driverRun(dir,
+                                   "open 10 * a/x.dat\nwrite 10\nint 3\nend\nopen 11 * b/x.dat\nwrite 11\nint "
+                                   "4\nend\nwrite -34000\nchar both\nend\n");
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) runOnTwoFreshDisks(dir, request, seen);
+    int childStatus = 0;
+    ASSERT_EQ(waitpid(child, &childStatus, 0), child);
+    ASSERT_FALSE(seen.exists("refused"))
+        << "this test needs a user namespace with a mount namespace of its own, to mount two small tmpfs "
+           "(as unshare -rm, then mount -t tmpfs), and got: "
+        << seen.read("refused");
+    ASSERT_FALSE(seen.exists("failed")) << seen.read("failed");
+    ASSERT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0)
+        << "the test's child ended with " << childStatus;
+    std::istringstream indexes(seen.read("indexes"));
+    std::string a, b;
+    indexes >> a >> b;
+    ASSERT_EQ(a, b) << "the two tmpfs do not number their files alike";
+    EXPECT_EQ(seen.read("status"), "0");
+    EXPECT_EQ(visible(seen.read("err")), "");
+    EXPECT_EQ(visible(seen.read("out")), visible("both\r\n"));
+    EXPECT_EQ(seen.read("a"), RECORD_3);
+    EXPECT_EQ(seen.read("b"), listIntegerRecord(4));
+}
 
 }  // namespace

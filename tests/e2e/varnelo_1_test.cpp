@@ -95,19 +95,32 @@ TEST(Sums, ExistingFileReplaced) {
     EXPECT_EQ(dir.read("izlaz.dat"), " " + SUMS_EQUAL + "\r\n   6.0 =    6.0\r\n");
 }
 
-TEST(Sums, OverflowingSumTrapsBeforeAnyVerdict) {
-    for (Input kind : {Input::PIPE, Input::TERMINAL}) {
-        TempDir dir;
-        dir.write("izlaz.dat", OLD);
-        Result result = run(programRun(VARNELO_1, dir, kind, "3e38 3e38 3e38\n1 2 3\n"));
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(visible(result.err), visible(mReport(6104)));
-        // Redirected, the second prompt's line is still open and the end of
-        // the run ends it; at a terminal the input statement ended it.
-        EXPECT_EQ(visible(result.out), visible(FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n"));
-        EXPECT_EQ(dir.read("izlaz.dat"), OLD);
-    }
+// A sum beyond the single range ends the run at its store, whichever of
+// the two it is, before any verdict.
+struct OverflowCase : NamedCase {
+    std::string input;
+};
+
+class OverflowingSum : public ::testing::TestWithParam<std::tuple<OverflowCase, Input>> {};
+
+TEST_P(OverflowingSum, TrapsBeforeAnyVerdict) {
+    const auto& [c, kind] = GetParam();
+    TempDir dir;
+    dir.write("izlaz.dat", OLD);
+    Result result = run(programRun(VARNELO_1, dir, kind, c.input));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(visible(result.err), visible(mReport(6104)));
+    // Redirected, the second prompt's line is still open and the end of
+    // the run ends it; at a terminal the input statement ended it.
+    EXPECT_EQ(visible(result.out), visible(FIRST_PROMPT + "\r\n" + SECOND_PROMPT + "\r\n"));
+    EXPECT_EQ(dir.read("izlaz.dat"), OLD);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverflowingSum,
+                         ::testing::Combine(::testing::Values(OverflowCase{{"First"}, "3e38 3e38 3e38\n1 2 3\n"},
+                                                              OverflowCase{{"Second"}, "1 2 3\n3e38 3e38 3e38\n"}),
+                                            ::testing::Values(Input::PIPE, Input::TERMINAL)),
+                         caseAndInputName);
 
 // Input the reader refuses ends the run at that statement, and the file is
 // left as it was: empty when it was created, untouched when it existed.

@@ -53,4 +53,33 @@ TEST(RunAfterRun, StartsWithNothingUnderWay) {
     }
 }
 
+// A run whose first close fails ends there and leaves its units
+// connected, the one that failed and the one after it with its record
+// still waiting; the next run has no unit of its own, and so nothing to
+// write or close at its end.
+TEST(RunAfterRun, StartsWithNoUnitConnected) {
+    sim::World world;
+    sim::Outcome before = sim::runStatements(
+        world,
+        [] {
+            openUnit(10, "a.dat", 5);
+            openUnit(11, "b.dat", 5);
+            for (std::int32_t unit : {10, 11}) {
+                beginWrite(unit);
+                putInteger(unit);
+                endWrite();
+            }
+            textio::endProgram(0);
+        },
+        sim::Fault{sim::Call::WRITE_FILE, 1, sim::Reason::DISK_FULL});
+    ASSERT_EQ(visible(before.err), visible(support::fReport(6422, "CLOSE", "a.dat")));
+    ASSERT_EQ(before.status, 1);
+    sim::Outcome next = sim::runStatements(world, [] { textio::endProgram(0); });
+    EXPECT_EQ(next.status, 0);
+    EXPECT_EQ(visible(next.err), "");
+    EXPECT_EQ(next.out, "");
+    EXPECT_EQ(next.calls[static_cast<std::size_t>(sim::Call::WRITE_FILE)], 0);
+    EXPECT_EQ(next.calls[static_cast<std::size_t>(sim::Call::CLOSE)], 0);
+}
+
 }  // namespace

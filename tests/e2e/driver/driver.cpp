@@ -105,16 +105,37 @@ void divideLine(const Line&) { divideReals(1, 0); }
 
 void invalidLine(const Line&) { divideReals(0, 0); }
 
+// The two operands of an arith or plain line: LEFT RIGHT after the operation.
+void operandsOf(const Line& line, double& left, double& right) {
+    std::size_t space = line.tail.find(' ');
+    left = wideReal(line.tail.substr(0, space));
+    right = space == std::string::npos ? 0 : wideReal(line.tail.substr(space + 1));
+}
+
 // arith add|sub|mul|div LEFT RIGHT, and store VALUE: one operation of the
 // checked arithmetic on the values given.
 void arithmeticLine(const Line& line) {
-    std::size_t space = line.tail.find(' ');
-    double left = wideReal(line.tail.substr(0, space));
-    double right = space == std::string::npos ? 0 : wideReal(line.tail.substr(space + 1));
+    double left, right;
+    operandsOf(line, left, right);
     if (line.first == "add") addReals(left, right);
     else if (line.first == "sub") subtractReals(left, right);
     else if (line.first == "mul") multiplyReals(left, right);
     else if (line.first == "div") divideReals(left, right);
+}
+
+// plain add|sub|mul|div LEFT RIGHT: the same operation in the program's
+// own arithmetic, outside the checked operations, as a program that does
+// not use them would make it. The trap or the status flags still find
+// what it raises; the checked arithmetic never sees it.
+void plainArithmeticLine(const Line& line) {
+    double left, right;
+    operandsOf(line, left, right);
+    volatile double result = 0;  // made, though nothing uses it
+    if (line.first == "add") result = left + right;
+    else if (line.first == "sub") result = left - right;
+    else if (line.first == "mul") result = left * right;
+    else if (line.first == "div") result = left / right;
+    (void)result;
 }
 
 // No descriptor left: the next open fails for lack of one.
@@ -181,6 +202,7 @@ const Verb VERBS[] = {
     {"divide", divideLine},
     {"invalid", invalidLine},
     {"arith", arithmeticLine},
+    {"plain", plainArithmeticLine},
     {"store", [](const Line& l) { storeReal(wideReal(l.rest)); }},
     {"limitfiles", limitFilesLine},
     {"wait", [](const Line&) { pause(); }},  // stays in the statement, for tests that interrupt the run
