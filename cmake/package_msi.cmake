@@ -30,10 +30,9 @@ foreach(tool WIXL:wixl MSIBUILD:msitools MSIINFO:msitools PERL:perl)
 endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/commit_time.cmake)
-varnelo_commit_time(${SOURCE_DIR} epoch)
+varnelo_commit_time(${SOURCE_DIR} epoch why)
 if(epoch STREQUAL "")
-  message(FATAL_ERROR "SOURCE_DATE_EPOCH is not set and ${SOURCE_DIR} is not a git clone: "
-                      "the MSI takes its package code and its times from one of them")
+  message(FATAL_ERROR "${why} The MSI takes its package code and its times from that time.")
 endif()
 
 # The product across all its versions: never to change.

@@ -7,10 +7,9 @@
 # keeps libraries.
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/commit_time.cmake)
-varnelo_commit_time(${CPACK_VARNELO_SOURCE_DIR} commit_time)
+varnelo_commit_time(${CPACK_VARNELO_SOURCE_DIR} commit_time why)
 if(commit_time STREQUAL "")
-  message(WARNING "SOURCE_DATE_EPOCH is not set and ${CPACK_VARNELO_SOURCE_DIR} is not a git clone: "
-                  "the package members keep the times of the files")
+  message(WARNING "${why} Without either, the package members keep the times of the files.")
 else()
   set(ENV{SOURCE_DATE_EPOCH} ${commit_time})
 endif()

@@ -12,9 +12,9 @@ report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 # lintian says it would rather not run as root, which the tests do in CI.
 quiet() { grep -v '^running with root privileges is not recommended!$' || true; }
-debs=$(ls "$1"/*.deb)
-[ -n "$debs" ]
-for deb in $debs; do
+# The folder's path may hold blanks: the packages are never split into words.
+for deb in "$1"/*.deb; do
+    [ -f "$deb" ] || { echo "no .deb in $1" >&2; exit 1; }
     echo "== $(basename "$deb")"
     status=0
     lintian --fail-on error,warning --display-info "$deb" > "$report" 2>&1 || status=$?

@@ -39,7 +39,14 @@ linking=${5:-static}
 root=$out/root
 rm -rf "$out"
 mkdir -p "$root"
-(cd "$build" && cpack -G RPM -B "$out/package" > "$out/cpack.log" 2>&1) || { cat "$out/cpack.log" >&2; exit 1; }
+# rpmbuild takes no blank in the path of the folder CPack packs in, and
+# CPack refuses one: the RPMs are made in a scratch folder, wherever the
+# build lies.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+(cd "$build" && cpack -G RPM -B "$scratch" > "$out/cpack.log" 2>&1) || { cat "$out/cpack.log" >&2; exit 1; }
+mkdir -p "$out/package"
+mv "$scratch"/*.rpm "$out/package"
 programs=$(ls "$out"/package/varnelo-"$version"-1.*.rpm)
 library=$(ls "$out"/package/textio-devel-"$version"-1.*.rpm)
 # The fields a user sees with rpm -qi: the project's version, a summary,

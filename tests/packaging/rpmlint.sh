@@ -6,7 +6,7 @@
 # its reason.
 #   rpmlint.sh DIRECTORY CONFIG_DIR static|shared   (where the packages are; cmake/rpm)
 set -eu
-packages=$(ls "$1"/*.rpm)
+directory=$1
 config=$2
 linking=$3
 if ! command -v rpmlint > /dev/null; then
@@ -27,9 +27,11 @@ if [ -n "$unreasoned" ]; then
     echo "$unreasoned" >&2
     exit 1
 fi
+# The packages as the arguments, so that blanks in their path stay.
+set -- "$directory"/*.rpm
+[ -f "$1" ] || { echo "no RPM in $directory" >&2; exit 1; }
 status=0
-# shellcheck disable=SC2086
-rpmlint -c "$config/rpmlint.toml" -r "$filters" $packages > "$report" 2>&1 || status=$?
+rpmlint -c "$config/rpmlint.toml" -r "$filters" "$@" > "$report" 2>&1 || status=$?
 cat "$report"
 if [ "$status" != 0 ] || grep -q ': [EW]: ' "$report"; then
     echo "rpmlint reports errors or warnings that no filter covers (status $status)" >&2
