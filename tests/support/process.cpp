@@ -551,6 +551,22 @@ void requirePrivateTmpfs() {
             "Or run these tests where they are allowed: ctest -R FullDisk");
 }
 
+// Copies the program into `into` with the files beside it that belong to
+// it, each with its mode: the node form of a program is a launcher that
+// loads NAME.js (and NAME.wasm) from its own directory. Returns the copy.
+std::string copyProgram(const std::string& program, const TempDir& into) {
+    namespace fs = std::filesystem;
+    const fs::path original(program);
+    const std::string name = original.filename().string();
+    for (const fs::directory_entry& entry : fs::directory_iterator(original.parent_path())) {
+        const std::string beside = entry.path().filename().string();
+        if (!entry.is_regular_file() || (beside != name && !beside.starts_with(name + "."))) continue;
+        fs::copy_file(entry.path(), into.file(beside));
+        fs::permissions(into.file(beside), entry.status().permissions());
+    }
+    return into.file(name);
+}
+
 }  // namespace
 
 bool runsAreSlow() {
@@ -577,8 +593,7 @@ Result run(const Invocation& request) {
     std::string program = request.program;
     if (request.unprivileged && geteuid() == 0) {
         copied = std::make_unique<TempDir>();
-        program = copied->file(std::filesystem::path(program).filename().string());
-        std::filesystem::copy_file(request.program, program);
+        program = copyProgram(request.program, *copied);
         chmod(copied->path().c_str(), 0755);
     }
     std::vector<std::string> command = commandFor(request, program);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/process.h"
 
@@ -86,6 +87,29 @@ TEST(RunBound, RunThatWritesWithoutEndIsEnded) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("had written more than 1 GiB"), std::string::npos) << e.what();
     }
+}
+
+// An unprivileged run of a program kept where that user may not go (a
+// build in root's home, say) runs a copy of it, together with the files
+// beside it that belong to it, each as executable as it was: the node
+// form of a program is a launcher that loads NAME.js from its own
+// directory.
+TEST(Unprivileged, ProgramKeptWhereTheUserCannotGo) {
+    TempDir dir, kept;
+    const std::string folder = kept.file("private");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    kept.write("private/launcher", "#!/bin/sh\nexec \"$(dirname \"$0\")/launcher.sh\" beside\n");
+    kept.write("private/launcher.sh", "#!/bin/sh\nprintf '%s %s\\n' \"$1\" \"$(id -u)\"\n");
+    chmod(kept.file("private/launcher").c_str(), 0755);
+    chmod(kept.file("private/launcher.sh").c_str(), 0755);
+    Invocation request;
+    request.program = kept.file("private/launcher");
+    request.directory = dir.path();
+    request.unprivileged = true;
+    Result r = run(request);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "beside " + std::to_string(geteuid() == 0 ? 65534 : geteuid()) + "\n");
 }
 
 }  // namespace
