@@ -30,6 +30,12 @@ namespace {
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
+// Where temporary directories go: TMPDIR, as for any program, or /tmp.
+std::string temporaryRoot() {
+    const char* given = std::getenv("TMPDIR");
+    return given && *given ? given : "/tmp";
+}
+
 void writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -616,8 +622,8 @@ Result run(const Invocation& request) {
 }
 
 TempDir::TempDir() {
-    char pattern[] = "/tmp/textio-test-XXXXXX";
-    if (!mkdtemp(pattern)) fail("mkdtemp");
+    std::string pattern = temporaryRoot() + "/textio-test-XXXXXX";
+    if (!mkdtemp(pattern.data())) fail("mkdtemp in " + temporaryRoot());
     path_ = pattern;
     chmod(path_.c_str(), 0777);  // writable for the unprivileged runs
 }

@@ -4,6 +4,8 @@
 // that is slow but still getting somewhere runs on past the bound.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,6 +112,22 @@ TEST(Unprivileged, ProgramKeptWhereTheUserCannotGo) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "beside " + std::to_string(geteuid() == 0 ? 65534 : geteuid()) + "\n");
+}
+
+// The runs' directories go where TMPDIR says, as any program's do.
+TEST(TemporaryDirectory, GoesWhereTmpdirSays) {
+    TempDir root;
+    const char* was = std::getenv("TMPDIR");
+    const std::string saved = was ? was : "";
+    setenv("TMPDIR", root.path().c_str(), 1);
+    std::string made;
+    {
+        TempDir inside;
+        made = inside.path();
+    }
+    if (was) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+    EXPECT_EQ(std::filesystem::path(made).parent_path(), root.path());
 }
 
 }  // namespace
