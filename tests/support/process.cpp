@@ -139,10 +139,13 @@ std::chrono::seconds runBound(const Invocation& request) {
 // moving. So the bound counts from the last of those, and a run is hung
 // only once all of them have stood still for the whole bound. What the
 // run reads and writes is its I/O count (/proc/PID/io: a long script
-// taken in, a data file written), looked at a few times a second. A run
-// that goes on writing without end counts as progress all the while, and
-// would fill the disk: it is ended once it has written far more than any
-// case writes (the largest, a record of 16 MiB).
+// taken in, a data file written, any byte read, from the cache or not),
+// looked at a few times a second. A run that goes on writing or showing
+// without end counts as progress all the while, and would fill the disk
+// or the test's memory: it is ended once it has written or shown far more
+// than any case does (the largest, a record of 16 MiB). What it shows
+// counts by itself: the writes of a program started by a shell of the
+// runner's (on a disk of its own) are not in the I/O count.
 class Progress {
 public:
     static constexpr unsigned long long WRITE_LIMIT = 1ull << 30;
@@ -169,7 +172,9 @@ public:
             lastLook_ = now;
             if (look()) last_ = now;
         }
-        if (written_ > WRITE_LIMIT || shown_ > WRITE_LIMIT) return "had written more than 1 GiB";
+        if (written_ > WRITE_LIMIT || shown_ > WRITE_LIMIT)
+            return "had written or shown more than 1 GiB (" + std::to_string(written_) + " bytes written, " +
+                   std::to_string(shown_) + " shown)";
         if (now - last_ > bound_) return "had made no progress for " + std::to_string(bound_.count()) + " s";
         return "";
     }

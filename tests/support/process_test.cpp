@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,8 +45,9 @@ TEST(RunBound, HungDialogueFailsAndShowsWhatItSaw) {
 }
 
 // Each program takes about 4 s in all and never stands still for more
-// than a fraction of a second: one shows a character now and then, the
-// other shows nothing and only reads and writes a file. The one that
+// than a fraction of a second: one shows a character now and then, one
+// shows nothing and only reads and writes a file, one only reads a file
+// that is in the cache (nothing is taken from the disk). The one that
 // shows runs again on a disk of its own, where it is a process started
 // by the runner's shell, whose reads and writes the runner cannot see:
 // there what it shows alone is its progress.
@@ -54,10 +56,13 @@ TEST(RunBound, RunThatKeepsMakingProgressRunsPastTheBound) {
     const char* writes =
         "#!/bin/sh\nhead -c 65536 /dev/zero > data\n"
         "for i in 1 2 3 4 5 6 7 8; do sleep 0.5; cat data > copy; done\n";
+    const char* reads =
+        "#!/bin/sh\nhead -c 65536 /dev/zero > data\n"
+        "for i in 1 2 3 4 5 6 7 8; do sleep 0.5; cmp data data; done\n";
     const struct {
         const char* program;
         bool ownDisk;
-    } cases[] = {{shows, false}, {writes, false}, {shows, true}};
+    } cases[] = {{shows, false}, {writes, false}, {reads, false}, {shows, true}};
     for (const auto& c : cases) {
         TempDir dir;
         dir.write("slow", c.program);
@@ -73,21 +78,45 @@ TEST(RunBound, RunThatKeepsMakingProgressRunsPastTheBound) {
     }
 }
 
-// A run that writes without end makes progress all the while; it is ended
-// once it has written far more than any case writes, before it fills the
-// disk or the memory of the test.
+// A run that writes or shows without end makes progress all the while; it
+// is ended once it has written or shown 1 GiB, far more than any case
+// does, before it fills the disk or the memory of the test. One writes
+// to /dev/null; the other shows 1.3 GiB from a disk of its own, where its
+// writes are not in the I/O count the runner sees: what it shows alone
+// tells, and it is ended before it ends by itself.
 TEST(RunBound, RunThatWritesWithoutEndIsEnded) {
-    TempDir dir;
-    dir.write("writes", "#!/bin/sh\nexec yes > /dev/null\n");
-    chmod(dir.file("writes").c_str(), 0755);
-    Invocation request;
-    request.program = dir.file("writes");
-    request.directory = dir.path();
-    try {
-        run(request);
-        ADD_FAILURE() << "a run that writes without end ended";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("had written more than 1 GiB"), std::string::npos) << e.what();
+    constexpr double GIB = 1 << 30;
+    const struct {
+        const char* program;
+        bool ownDisk;
+    } cases[] = {{"#!/bin/sh\nexec yes > /dev/null\n", false}, {"#!/bin/sh\nyes | head -c 1400000000\n", true}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("writes", c.program);
+        chmod(dir.file("writes").c_str(), 0755);
+        Invocation request;
+        request.program = dir.file("writes");
+        request.directory = dir.path();
+        request.readOnlyDisk = c.ownDisk;
+        try {
+            run(request);
+            ADD_FAILURE() << c.program << " ended by itself";
+        } catch (const std::runtime_error& e) {
+            const std::string said = e.what();
+            const std::string counts = "had written or shown more than 1 GiB (";
+            const std::size_t at = said.find(counts);
+            ASSERT_NE(at, std::string::npos) << said;
+            char* end = nullptr;
+            const double written = std::strtod(said.c_str() + at + counts.size(), &end);
+            const double shown = std::strtod(end + std::strlen(" bytes written, "), nullptr);
+            if (c.ownDisk) {
+                // What it shows is counted at every read: it is ended right past the limit.
+                EXPECT_GT(shown, GIB) << said;
+                EXPECT_LT(shown, 1.25 * GIB) << said;
+            } else {
+                EXPECT_GT(written, GIB) << said;
+            }
+        }
     }
 }
 
