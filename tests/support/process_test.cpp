@@ -4,6 +4,7 @@
 // that is slow but still getting somewhere runs on past the bound.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -157,6 +158,35 @@ TEST(TemporaryDirectory, GoesWhereTmpdirSays) {
     if (was) setenv("TMPDIR", saved.c_str(), 1);
     else unsetenv("TMPDIR");
     EXPECT_EQ(std::filesystem::path(made).parent_path(), root.path());
+}
+
+// Rules type the next line once the run waits for one at its terminal,
+// having taken the line before, or once it has shown a text after the
+// one the rule before matched: each line is read where it was typed, and
+// the record of what was typed says where that was. At a console's
+// terminal Enter stays CR; standard error can show there too.
+TEST(Rules, EachLineTypedOnceTheRunAsksForIt) {
+    TempDir dir;
+    dir.write("asks",
+              "#!/bin/sh\nprintf 'a?'\nread x\nprintf '[%s]' \"$x\"\nprintf 'b?' >&2\nread y\n"
+              "printf '[%s]c?' \"$y\"\nread z\nprintf 'not interrupted'\n");
+    chmod(dir.file("asks").c_str(), 0755);
+    for (const Trigger& when : {waitsForLine(), shown("?")}) {
+        Invocation request;
+        request.program = dir.file("asks");
+        request.directory = dir.path();
+        request.inputKind = Input::CONSOLE;
+        request.errorsKind = Errors::AT_TERMINAL;
+        request.rules = {{when, Action::TYPE, "1\r\n"}, {when, Action::TYPE, "2\r\n"}, {when, Action::INTERRUPT}};
+        const std::string kind = when.kind == Trigger::SHOWN ? "once shown" : "once waiting";
+        Result r = run(request);
+        EXPECT_EQ(r.status, 128 + SIGINT) << kind;
+        EXPECT_EQ(visible(r.out), visible("a?[1\r]b?[2\r]c?")) << kind;
+        EXPECT_EQ(r.err, "") << kind;
+        std::string typed;
+        for (const Typed& t : r.typed) typed += std::to_string(t.at) + " " + visible(t.text) + ";";
+        EXPECT_EQ(typed, "2 1\\r\\n;8 2\\r\\n;14 \\x03;") << kind;
+    }
 }
 
 }  // namespace
