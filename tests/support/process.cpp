@@ -503,6 +503,37 @@ struct termios terminalSettings(bool enterStaysCr) {
     return settings;
 }
 
+// The shell that started a run at a terminal, as the next reader of it:
+// it holds the terminal before anything is typed, and the master side
+// stays open for it after the run.
+class NextReader {
+public:
+    NextReader(int master, const std::string& terminal)
+        : reader_(open(terminal.c_str(), O_RDWR | O_NOCTTY)), keptMaster_(dup(master)) {
+        if (reader_ < 0 || keptMaster_ < 0) fail("holding the terminal");
+    }
+    ~NextReader() {
+        close(reader_);
+        close(keptMaster_);
+    }
+    NextReader(const NextReader&) = delete;
+    NextReader& operator=(const NextReader&) = delete;
+
+    // The typed lines still pending once the run has ended. Whole lines
+    // are pending in canonical mode; a read that would wait finds nothing left.
+    std::string whatIsLeft() {
+        fcntl(reader_, F_SETFL, fcntl(reader_, F_GETFL) | O_NONBLOCK);
+        std::string left;
+        char buffer[4096];
+        for (ssize_t n; (n = read(reader_, buffer, sizeof buffer)) > 0;)
+            left.append(buffer, static_cast<std::size_t>(n));
+        return left;
+    }
+
+private:
+    int reader_, keptMaster_;
+};
+
 // A run at a pseudo-terminal: standard input and output are its slave
 // side (or standard output a pipe, with TERMINAL_FOR_INPUT), standard
 // error a pipe or the terminal too.
@@ -537,14 +568,8 @@ Result runAtTerminal(const Invocation& request, const std::vector<std::string>& 
     if (errorsToPipe) close(errPipe[1]);
     if (outputToPipe) close(outPipe[1]);
     const std::string terminal = ptsname(master);
-    // The next reader holds the terminal before anything is typed, and the
-    // master side stays open for it after the run.
-    int nextReader = -1, keptMaster = -1;
-    if (request.takeWhatIsLeft) {
-        nextReader = open(terminal.c_str(), O_RDWR | O_NOCTTY);
-        keptMaster = dup(master);
-        if (nextReader < 0 || keptMaster < 0) fail("holding the terminal");
-    }
+    std::unique_ptr<NextReader> nextReader;
+    if (request.takeWhatIsLeft) nextReader = std::make_unique<NextReader>(master, terminal);
     const auto keys = [&](const std::string& typed) { return windows ? typedForWindowsConsole(typed) : typed; };
     writeAll(master, keys(request.input));
     std::string allTyped = request.input;
@@ -571,28 +596,47 @@ Result runAtTerminal(const Invocation& request, const std::vector<std::string>& 
     if (outputToPipe && master >= 0) close(master);
     result.status = statusOf(status);
     if (windows) result.out = withoutConsoleRendering(result.out, allTyped);
-    if (nextReader >= 0) {
-        // Whole lines are pending in canonical mode; a read that would wait finds nothing left.
-        fcntl(nextReader, F_SETFL, fcntl(nextReader, F_GETFL) | O_NONBLOCK);
-        char buffer[4096];
-        for (ssize_t n; (n = read(nextReader, buffer, sizeof buffer)) > 0;)
-            result.leftOnTerminal.append(buffer, static_cast<std::size_t>(n));
-        close(nextReader);
-        close(keptMaster);
-    }
+    if (nextReader) result.leftOnTerminal = nextReader->whatIsLeft();
     return result;
 }
 
+// The files of a redirected run's standard input and of a standard output
+// opened for reading only, beside the run's directory so that it holds
+// only the program's own; removed after the run.
+struct FilesBeside {
+    explicit FilesBeside(const Invocation& request) {
+        const std::filesystem::path directory(request.directory);
+        const std::string beside = request.directory + "/../" + directory.filename().string();
+        if (request.inputKind == Input::FILE) {
+            input = beside + ".input";
+            std::ofstream(input, std::ios::binary) << request.input;
+        }
+        if (request.outputKind == Output::READ_ONLY) {
+            output = beside + ".output";
+            std::ofstream(output, std::ios::binary) << "some text\n";
+        }
+    }
+    ~FilesBeside() {
+        std::error_code ignored;
+        if (!input.empty()) std::filesystem::remove(input, ignored);
+        if (!output.empty()) std::filesystem::remove(output, ignored);
+    }
+    FilesBeside(const FilesBeside&) = delete;
+    FilesBeside& operator=(const FilesBeside&) = delete;
+
+    std::string input, output;
+};
+
 // In the child of a redirected run: standard input as the request asks,
 // standard output and standard error the pipes.
-void redirectStreams(const Invocation& request, int inPipe[2], int outPipe[2], int errPipe[2],
-                     const std::string& inputFile, const std::string& outputFile, const std::string& terminalName) {
+void redirectStreams(const Invocation& request, int inPipe[2], int outPipe[2], int errPipe[2], const FilesBeside& files,
+                     const std::string& terminalName) {
     if (request.inputKind == Input::PIPE) {
         dup2(inPipe[0], 0);
         close(inPipe[0]);
         close(inPipe[1]);
     } else if (request.inputKind == Input::FILE) {
-        int fd = open(inputFile.c_str(), O_RDONLY);
+        int fd = open(files.input.c_str(), O_RDONLY);
         dup2(fd, 0);
         close(fd);
     } else if (request.inputKind == Input::UNREADABLE) {
@@ -611,7 +655,7 @@ void redirectStreams(const Invocation& request, int inPipe[2], int outPipe[2], i
     }
     const Output output = request.outputKind;
     if (output == Output::READ_ONLY || output == Output::FULL_DEVICE) {
-        int fd = output == Output::FULL_DEVICE ? open("/dev/full", O_WRONLY) : open(outputFile.c_str(), O_RDONLY);
+        int fd = output == Output::FULL_DEVICE ? open("/dev/full", O_WRONLY) : open(files.output.c_str(), O_RDONLY);
         dup2(fd, 1);
         close(fd);
     } else {
@@ -639,19 +683,8 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
     int errPipe[2], outPipe[2];
     if (pipe(errPipe) != 0 || pipe(outPipe) != 0) fail("pipe");
     int inPipe[2] = {-1, -1};
-    std::string inputFile;
     if (request.inputKind == Input::PIPE && pipe(inPipe) != 0) fail("pipe");
-    // Files beside the run's directory, so that the program's directory holds only its own.
-    std::string beside = request.directory + "/../" + std::filesystem::path(request.directory).filename().string();
-    if (request.inputKind == Input::FILE) {
-        inputFile = beside + ".input";
-        std::ofstream(inputFile, std::ios::binary) << request.input;
-    }
-    std::string outputFile;
-    if (request.outputKind == Output::READ_ONLY) {
-        outputFile = beside + ".output";
-        std::ofstream(outputFile, std::ios::binary) << "some text\n";
-    }
+    const FilesBeside files(request);
     if (request.inputNonBlockingLate) fcntl(inPipe[0], F_SETFL, fcntl(inPipe[0], F_GETFL) | O_NONBLOCK);
     const bool readerGone = request.outputKind == Output::READER_GONE;
     if (readerGone) close(outPipe[0]);
@@ -671,7 +704,7 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
     if (pid == 0) {
         setpgid(0, 0);  // a group of its own, so that a run that hangs is ended whole
         if (terminalMaster >= 0) close(terminalMaster);
-        redirectStreams(request, inPipe, outPipe, errPipe, inputFile, outputFile, terminalName);
+        redirectStreams(request, inPipe, outPipe, errPipe, files, terminalName);
         execChild(request, command);
     }
     close(outPipe[1]);
@@ -714,8 +747,6 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
     result.status = statusOf(status);
     result.out.erase(0, std::min(filled, result.out.size()));
     if (inputEnd >= 0) close(inputEnd);
-    if (!inputFile.empty()) std::filesystem::remove(inputFile);
-    if (!outputFile.empty()) std::filesystem::remove(outputFile);
     return result;
 }
 
