@@ -138,8 +138,11 @@ struct Result {
 // Every run is bounded: one that has made no progress (shown, reported,
 // read or written nothing) for RUN_SECONDS (under a runner,
 // RUNNER_RUN_SECONDS; or its own boundSeconds) is killed, and run() throws
-// with what it showed and reported until then. A run that keeps making
-// progress is never cut short, however slow the machine.
+// with what it showed and reported until then; so is one that has written
+// or shown more than 1 GiB. A run that keeps making progress is never cut
+// short, however slow the machine. A request whose kind of run cannot do
+// what its rules ask (type where there is no terminal, say) is refused
+// with std::invalid_argument before anything starts.
 constexpr int RUN_SECONDS = 30;
 constexpr int RUNNER_RUN_SECONDS = 120;
 
