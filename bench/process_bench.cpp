@@ -16,9 +16,16 @@
 
 namespace {
 
+// Where the runs' directories go: TMPDIR, as for any program, or /tmp.
+std::string temporaryRoot() {
+    const char* given = std::getenv("TMPDIR");
+    return given && *given ? given : "/tmp";
+}
+
 double runOnce(const char* program, const std::string& input) {
-    char directory[] = "/tmp/varnelo-bench-XXXXXX";
-    if (!mkdtemp(directory)) std::exit(2);
+    std::string pattern = temporaryRoot() + "/varnelo-bench-XXXXXX";
+    const char* directory = mkdtemp(pattern.data());
+    if (!directory) std::exit(2);
     int in[2];
     if (pipe(in) != 0) std::exit(2);
     auto start = std::chrono::steady_clock::now();

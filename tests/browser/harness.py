@@ -1,22 +1,18 @@
 """What the page's tests and its benchmark share: headless Chromium driven by
 chromedriver through Selenium, with the page opened from file:// and the
 network shut off; the page's own view of a run (window.varneloPage); and the
-native programs run at a pseudo-terminal the way a console gives them
-lines, for the bytes the page must match.
+native programs run through the process runner at a pseudo-terminal the way
+a console gives them lines, for the bytes the page must match.
 
 No wait here is a time limit on the work: each gives up only when nothing
 has changed for HANG_SECONDS (no byte shown, nothing on the screen, no
 change of state), and then says what it saw."""
 
-import fcntl
 import os
-import pty
-import select
 import shutil
 import signal
 import subprocess
 import tempfile
-import termios
 import time
 
 from selenium import webdriver
@@ -211,112 +207,68 @@ CTRL_D = b"\x04"
 CTRL_Z = b"\x1a"
 
 
+# The process runner's command that runs a native program at a console's
+# pseudo-terminal (tests/support/run_at_console.cpp); page_test.py sets it
+# from --run-at-console.
+CONSOLE_RUNNER = None
+
+
 def run_native(program, lines, files=None, interrupt=False):
-    """Runs a native program at a pseudo-terminal set as a Windows console
-    gives a program its input: one line per read, CR LF as typed, no echo,
-    no output processing; Ctrl+D at the start of a line ends the input and
-    Ctrl+C interrupts. Each line is typed once the program waits for it
-    (it sleeps in a read of the terminal). `files`: name -> bytes in its
-    working directory first.
+    """Runs a native program through the process runner at a
+    pseudo-terminal set as a Windows console gives a program its input:
+    one line per read, CR LF as typed, no echo, no output processing;
+    Ctrl+D at the start of a line ends the input and Ctrl+C interrupts.
+    Each line is typed once the program waits for it, and Ctrl+C, with
+    `interrupt`, once it waits after the last. `files`: name -> bytes in
+    its working directory first.
     Returns (stdout, stderr, status or None when interrupted, files after,
     transcript): the transcript is what a console shows, from a second
     run with standard error at the terminal too (its kind changes nothing
     of the run), with each typed line echoed where it was read."""
-    out, err, status, after, _ = run_at_terminal(program, lines, files, interrupt, False)
-    _, _, _, _, transcript = run_at_terminal(program, lines, files, interrupt, True)
+    if not CONSOLE_RUNNER:
+        raise AssertionError("no console runner: give page_test.py --run-at-console")
+    request = b"".join(record(f"file {name}", data) for name, data in (files or {}).items())
+    request += b"".join(record("line", line) for line in lines)
+    if interrupt:
+        request += record("interrupt", b"")
+    ran = subprocess.run([CONSOLE_RUNNER, program], input=request, capture_output=True)
+    if ran.returncode != 0:
+        raise Hang(f"{program} at the console's terminal: {ran.stderr.decode(errors='replace')}")
+    out, err, status, after, transcript = b"", b"", None, {}, b""
+    for words, data in records(ran.stdout):
+        if words == ["stdout"]:
+            out = data
+        elif words == ["stderr"]:
+            err = data
+        elif words == ["status"]:
+            status = int(data)
+        elif words[0] == "file":
+            after[words[1]] = data
+        elif words == ["shown"]:
+            transcript += data
+        elif words == ["typed"]:
+            transcript += echo_of(data)
+    if interrupt:
+        assert status == 128 + signal.SIGINT, f"{program} was not ended by Ctrl+C: {status}"
+        status = None
     return out, err, status, after, transcript
 
 
-def run_at_terminal(program, lines, files, interrupt, errors_at_terminal):
-    directory = tempfile.mkdtemp(prefix="varnelo-native-")
-    try:
-        for name, data in (files or {}).items():
-            with open(os.path.join(directory, name), "wb") as f:
-                f.write(data)
-        master, slave = pty.openpty()
-        settings = termios.tcgetattr(slave)
-        settings[0] = 0                                  # CR stays CR
-        settings[1] = 0                                  # no output processing
-        settings[3] = termios.ICANON | termios.ISIG      # one line per read, no echo
-        settings[6] = [b"\0"] * len(settings[6])
-        settings[6][termios.VEOF] = CTRL_D
-        settings[6][termios.VINTR] = CTRL_C
-        settings[6][termios.VMIN] = 1
-        termios.tcsetattr(slave, termios.TCSANOW, settings)
-
-        def controlling_terminal():
-            os.setsid()
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-        err_read, err_write = os.pipe()
-        process = subprocess.Popen([program], stdin=slave, stdout=slave,
-                                   stderr=slave if errors_at_terminal else err_write, cwd=directory,
-                                   preexec_fn=controlling_terminal)
-        os.close(slave)
-        os.close(err_write)
-        out, err, transcript = b"", b"", b""
-        pending = list(lines) + ([CTRL_C] if interrupt else [])
-        changed = time.monotonic()
-        open_fds = {master, err_read}
-        while open_fds:
-            ready, _, _ = select.select(list(open_fds), [], [], POLL_SECONDS)
-            for fd in ready:
-                try:
-                    data = os.read(fd, 65536)
-                except OSError:
-                    data = b""
-                if not data:
-                    open_fds.discard(fd)
-                    continue
-                changed = time.monotonic()
-                if fd == master:
-                    out += data
-                    transcript += data
-                else:
-                    err += data
-            if ready:
-                continue
-            if process.poll() is not None:
-                if master in open_fds and not select.select([master], [], [], 0)[0]:
-                    break
-                continue
-            if pending and waits_for_terminal(process.pid):
-                line = pending.pop(0)
-                os.write(master, line)
-                transcript += echo_of(line)
-                changed = time.monotonic()
-            elif time.monotonic() - changed > HANG_SECONDS:
-                process.kill()
-                raise Hang(f"{program} made no progress for {HANG_SECONDS} s\nstdout: {out!r}\nstderr: {err!r}")
-        process.wait()
-        os.close(master)
-        os.close(err_read)
-        status = process.returncode
-        if interrupt:
-            assert status == -signal.SIGINT, f"{program} was not ended by Ctrl+C: {status}"
-            status = None
-        after = {}
-        for name in sorted(os.listdir(directory)):
-            with open(os.path.join(directory, name), "rb") as f:
-                after[name] = f.read()
-        return out, err, status, after, transcript
-    finally:
-        shutil.rmtree(directory, ignore_errors=True)
+def record(header, data):
+    """One record of the console runner's framing: a header line whose
+    last word is the length of the bytes that follow, the bytes, LF."""
+    return f"{header} {len(data)}\n".encode() + data + b"\n"
 
 
-def waits_for_terminal(pid):
-    """Whether the process sleeps in a read of its terminal: it sleeps, in
-    the kernel's wait of a terminal read where the kernel names the place
-    (its wchan; "0" where it does not). The programs sleep nowhere else:
-    their output is read as it comes."""
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            state = f.read().rsplit(")", 1)[1].split()[0]
-        with open(f"/proc/{pid}/wchan") as f:
-            where = f.read()
-    except OSError:
-        return False
-    return state == "S" and (where in ("", "0") or "tty" in where or "wait_woken" in where)
+def records(data):
+    """The (header words, bytes) of each record in `data`."""
+    at = 0
+    while at < len(data):
+        end = data.index(b"\n", at)
+        words = data[at:end].decode().split()
+        size = int(words.pop())
+        yield words, data[end + 1:end + 1 + size]
+        at = end + 1 + size + 1
 
 
 def echo_of(line):

@@ -5,7 +5,7 @@ what the run wrote to standard output and standard error, its exit status,
 the stored files and the terminal's screen, byte for byte, with the native
 program run at a pseudo-terminal with the same lines in the same test.
 
-    page_test.py CASE --page build/web/varnelo.html --varnelo-1 PATH --varnelo-2 PATH
+    page_test.py CASE --page build/web/varnelo.html --varnelo-1 PATH --varnelo-2 PATH --run-at-console PATH
     page_test.py --list
 """
 
@@ -19,6 +19,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
+import harness
 from harness import CTRL_C, CTRL_D, CTRL_Z, Browser, Page, run_native, screen_of
 
 DIVISOR_PROMPT = b"uneti celobrojnu vrednost ciji se delioci deljivi sa tri traze"
@@ -348,15 +349,17 @@ def main():
     parser.add_argument("--page")
     parser.add_argument("--varnelo-1")
     parser.add_argument("--varnelo-2")
+    parser.add_argument("--run-at-console")
     args = parser.parse_args()
     if args.list:
         print("\n".join(CASES))
         return 0
-    if args.case not in CASES or not (args.page and args.varnelo_1 and args.varnelo_2):
-        parser.error(f"a case of {', '.join(CASES)}, --page, --varnelo-1 and --varnelo-2 are needed")
+    if args.case not in CASES or not (args.page and args.varnelo_1 and args.varnelo_2 and args.run_at_console):
+        parser.error(f"a case of {', '.join(CASES)}, --page, --varnelo-1, --varnelo-2 and --run-at-console are needed")
     if not os.path.isfile(args.page):
         parser.error(f"no page at {args.page}: build it first (cmake --workflow --preset web)")
     natives = {"varnelo_1": args.varnelo_1, "varnelo_2": args.varnelo_2}
+    harness.CONSOLE_RUNNER = args.run_at_console
     with Browser() as browser:
         CASES[args.case](Page(browser, args.page), natives)
     print(f"{args.case}: passed")

@@ -315,8 +315,8 @@ TEST_P(ClosedStandardStreams, FileStillWritten) {
     TempDir dir;
     Invocation request = driverRun(dir, "open 10 * out.txt\n" + WRITE_3 + GetParam().script);
     request.inputKind = Input::CLOSED;
-    request.closeStdout = true;
-    request.closeStderr = true;
+    request.outputKind = Output::CLOSED;
+    request.errorsKind = Errors::CLOSED;
     Result r = run(request);
     EXPECT_EQ(r.status, GetParam().status);
     EXPECT_EQ(dir.read("out.txt"), RECORD_3);
@@ -332,7 +332,7 @@ TEST(Lifetime, StandardOutputWhoseReaderHasGone) {
     std::string script = "open 10 * out.txt\n";
     for (int i = 0; i < 3; ++i) script += "write -34000\nchar gone\nend\n" + WRITE_3;
     Invocation request = driverRun(dir, script);
-    request.stdoutReaderGone = true;
+    request.outputKind = Output::READER_GONE;
     Result r = run(request);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -360,9 +360,12 @@ TEST_P(StandardOutputThatFails, EndsTheRunAtTheFirstRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lifetime, StandardOutputThatFails,
-    ::testing::Values(
-        RefusingOutputCase{{"OpenedOnlyForReading"}, [](Invocation& request) { request.stdoutReadOnly = true; }, 6421},
-        RefusingOutputCase{{"OnAFullDevice"}, [](Invocation& request) { request.stdoutFull = true; }, 6422}),
+    ::testing::Values(RefusingOutputCase{{"OpenedOnlyForReading"},
+                                         [](Invocation& request) { request.outputKind = Output::READ_ONLY; },
+                                         6421},
+                      RefusingOutputCase{{"OnAFullDevice"},
+                                         [](Invocation& request) { request.outputKind = Output::FULL_DEVICE; },
+                                         6422}),
     caseName);
 
 }  // namespace

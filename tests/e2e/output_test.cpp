@@ -115,7 +115,7 @@ TEST(ConsoleOutput, ListDirectedRecordShowsItsTextOnALineOfItsOwn) {
 TEST(ConsoleOutput, LongRecordToAFullNonBlockingPipe) {
     TempDir dir;
     Invocation request = driverRun(dir, "format -34000 (2A)\nfill 70000 a\nfill 70000 b\nend\n");
-    request.stdoutFullNonBlocking = true;
+    request.outputKind = Output::FULL_NON_BLOCKING;
     Result r = run(request);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out == std::string(69999, 'a') + std::string(70000, 'b') + "\r\n", true)

@@ -15,7 +15,7 @@ namespace {
 TEST(Interrupt, CtrlCWhileWaitingAtATerminal) {
     TempDir dir;
     Invocation request = programRun(VARNELO_2, dir, Input::TERMINAL, "");
-    request.interruptAfter = DIVISOR_PROMPT + "\r\n";
+    request.rules = {{shown(DIVISOR_PROMPT + "\r\n"), Action::INTERRUPT}};
     Result result = run(request);
     EXPECT_EQ(result.status, 128 + SIGINT);
     EXPECT_EQ(result.err, "");
@@ -27,7 +27,7 @@ TEST(Interrupt, SigintWhileWaitingOnAPipe) {
     TempDir dir;
     Invocation request = programRun(VARNELO_2, dir, Input::PIPE, "");
     request.holdInput = true;
-    request.interruptAfter = DIVISOR_PROMPT;
+    request.rules = {{shown(DIVISOR_PROMPT), Action::INTERRUPT}};
     Result result = run(request);
     EXPECT_EQ(result.status, 128 + SIGINT);
     EXPECT_EQ(result.err, "");
@@ -47,9 +47,8 @@ TEST(Interrupt, BeforeTheEndOnlyWholeBlocksReachTheFile) {
 
     TempDir dir;
     Invocation request = programRun(VARNELO_2, dir, Input::PIPE, "2095133040\n");
-    request.holdOutputAfter = DIVISOR_PROMPT;
-    request.interruptAtFile = "delioci.dat";
-    request.interruptAtFileSize = wholeBlocks;
+    request.rules = {{shown(DIVISOR_PROMPT), Action::HOLD_OUTPUT_THEN_FEED_INPUT},
+                     {fileReached("delioci.dat", wholeBlocks), Action::INTERRUPT}};
     Result result = run(request);
     EXPECT_EQ(result.status, 128 + SIGINT);
     EXPECT_EQ(result.err, "");
@@ -78,7 +77,7 @@ TEST_P(TerminalThatGoesAway, WhileWaiting) {
     TempDir dir;
     const bool atTerminal = c.kind == Input::TERMINAL;
     Invocation request = programRun(VARNELO_1, dir, c.kind, atTerminal ? "1 2 3\n" : "");
-    request.hangUpAfter = atTerminal ? SECOND_PROMPT + "\r\n" : FIRST_PROMPT;
+    request.rules = {{shown(atTerminal ? SECOND_PROMPT + "\r\n" : FIRST_PROMPT), Action::HANG_UP}};
     request.hangUpIgnored = c.ignored;
     Result result = run(request);
     EXPECT_EQ(result.status, c.status);

@@ -203,7 +203,7 @@ TEST(ReadingStatements, ReadInterruptedByASignalIsMadeAgain) {
         TempDir dir;
         Invocation request = driverRun(dir, "alarm 1\n" + scriptFor("i"));
         request.input = "5\n";
-        request.inputAfter = "alarm";
+        request.rules = {{shown("alarm"), Action::FEED_INPUT}};
         request.inputNonBlockingLate = nonBlocking;
         const char* pipe = nonBlocking ? "non-blocking pipe" : "blocking pipe";
         Result result = run(request);

@@ -107,7 +107,7 @@ TEST_P(SlowStreams, LoseNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SlowStreams,
     ::testing::Values(StreamCase{{"FullNonBlockingStandardOutputDrainedLater"},
-                                 [](Invocation& request) { request.stdoutFullNonBlocking = true; }},
+                                 [](Invocation& request) { request.outputKind = Output::FULL_NON_BLOCKING; }},
                       StreamCase{{"NonBlockingStandardInputFedLater"},
                                  [](Invocation& request) { request.inputNonBlockingLate = true; }},
                       StreamCase{{"PipeInputInTwoWrites"}, [](Invocation& request) { request.inputSplitAt = 1; }}),

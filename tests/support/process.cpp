@@ -2,6 +2,7 @@
 
 #include "support/windows_console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <grp.h>
 #include <memory>
 #include <poll.h>
@@ -19,6 +21,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -29,6 +32,12 @@ namespace support {
 namespace {
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
+
+// Where temporary directories go: TMPDIR, as for any program, or /tmp.
+std::string temporaryRoot() {
+    const char* given = std::getenv("TMPDIR");
+    return given && *given ? given : "/tmp";
+}
 
 void writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
@@ -133,10 +142,13 @@ std::chrono::seconds runBound(const Invocation& request) {
 // moving. So the bound counts from the last of those, and a run is hung
 // only once all of them have stood still for the whole bound. What the
 // run reads and writes is its I/O count (/proc/PID/io: a long script
-// taken in, a data file written), looked at a few times a second. A run
-// that goes on writing without end counts as progress all the while, and
-// would fill the disk: it is ended once it has written far more than any
-// case writes (the largest, a record of 16 MiB).
+// taken in, a data file written, any byte read, from the cache or not),
+// looked at a few times a second. A run that goes on writing or showing
+// without end counts as progress all the while, and would fill the disk
+// or the test's memory: it is ended once it has written or shown far more
+// than any case does (the largest, a record of 16 MiB). What it shows
+// counts by itself: the writes of a program started by a shell of the
+// runner's (on a disk of its own) are not in the I/O count.
 class Progress {
 public:
     static constexpr unsigned long long WRITE_LIMIT = 1ull << 30;
@@ -163,7 +175,9 @@ public:
             lastLook_ = now;
             if (look()) last_ = now;
         }
-        if (written_ > WRITE_LIMIT || shown_ > WRITE_LIMIT) return "had written more than 1 GiB";
+        if (written_ > WRITE_LIMIT || shown_ > WRITE_LIMIT)
+            return "had written or shown more than 1 GiB (" + std::to_string(written_) + " bytes written, " +
+                   std::to_string(shown_) + " shown)";
         if (now - last_ > bound_) return "had made no progress for " + std::to_string(bound_.count()) + " s";
         return "";
     }
@@ -210,134 +224,6 @@ private:
                              shown(result.err) + "\"");
 }
 
-// Reads both descriptors until they end (a terminal master ends with EIO)
-// or until the program has exited and nothing more is waiting: helper
-// processes that a runner leaves behind may hold the pipes open.
-// `watch` sees standard output after every wake-up (each read, and at
-// least every 50 ms) and returns true once standard output is no longer
-// to be read; the caller then owns that descriptor. A run that makes no
-// progress for its bound is killed.
-template <typename Watch>
-void drain(pid_t pid, int& status, int outFd, int errFd, const Invocation& request, Result& result, Watch watch) {
-    struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    std::string* sinks[2] = {&result.out, &result.err};
-    int open = (outFd >= 0) + (errFd >= 0);
-    bool exited = false;
-    Progress progress(pid, request);
-    while (open > 0) {
-        if (std::string why = progress.verdict(); !why.empty()) giveUp(pid, request, result, why);
-        int ready = poll(fds, 2, 50);
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            fail("poll");
-        }
-        if (ready == 0) {
-            if (exited) break;
-            exited = waitpid(pid, &status, WNOHANG) == pid;
-        }
-        for (int i = 0; i < 2 && ready > 0; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            char buffer[65536];
-            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(n));
-                progress.seen(static_cast<std::size_t>(n));
-            } else if (n == 0 || errno != EINTR) {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-        if (watch(result.out) && fds[0].fd >= 0) {
-            fds[0].fd = -1;
-            --open;
-        }
-    }
-    for (struct pollfd& fd : fds)
-        if (fd.fd >= 0) close(fd.fd);
-    while (!exited) {
-        if (std::string why = progress.verdict(); !why.empty()) giveUp(pid, request, result, why);
-        pid_t ended = waitpid(pid, &status, WNOHANG);
-        if (ended < 0 && errno != EINTR) fail("waitpid");
-        exited = ended == pid;
-        if (!exited) usleep(10000);
-    }
-}
-
-int statusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
-
-// A run at a pseudo-terminal: standard input and output are its slave
-// side (or standard output a pipe, with TERMINAL_FOR_INPUT), standard
-// error a pipe.
-Result runAtTerminal(const Invocation& request, const std::vector<std::string>& command) {
-    Result result;
-    int errPipe[2], outPipe[2] = {-1, -1};
-    if (pipe(errPipe) != 0) fail("pipe");
-    const bool outputToPipe = request.inputKind == Input::TERMINAL_FOR_INPUT;
-    if (outputToPipe && pipe(outPipe) != 0) fail("pipe");
-    struct termios settings = {};
-    cfmakeraw(&settings);
-    // A Windows console reads keys itself: CR stays CR.
-    settings.c_iflag = atWindowsConsole(request) ? 0 : ICRNL;
-    settings.c_oflag = 0;              // no output processing: CR LF reach the test as written
-    settings.c_lflag = ICANON | ISIG;  // one typed line per read, no echo
-    settings.c_cc[VEOF] = 4;
-    settings.c_cc[VINTR] = 3;
-    settings.c_cc[VMIN] = 1;
-    int master = -1;
-    pid_t pid = forkpty(&master, nullptr, &settings, nullptr);
-    if (pid < 0) fail("forkpty");
-    if (pid == 0) {
-        dup2(errPipe[1], 2);
-        close(errPipe[0]);
-        close(errPipe[1]);
-        if (outputToPipe) {
-            dup2(outPipe[1], 1);
-            close(outPipe[0]);
-            close(outPipe[1]);
-        }
-        if (request.inputKind == Input::CLOSED_AT_TERMINAL) close(0);
-        execChild(request, command);
-    }
-    close(errPipe[1]);
-    if (outputToPipe) close(outPipe[1]);
-    // The next reader holds the terminal before anything is typed, and the
-    // master side stays open for it after the run.
-    int nextReader = -1, keptMaster = -1;
-    if (request.takeWhatIsLeft) {
-        nextReader = open(ptsname(master), O_RDWR | O_NOCTTY);
-        keptMaster = dup(master);
-        if (nextReader < 0 || keptMaster < 0) fail("holding the terminal");
-    }
-    writeAll(master, atWindowsConsole(request) ? typedForWindowsConsole(request.input) : request.input);
-    bool interrupted = false, hungUp = false;
-    int status = 0;
-    drain(pid, status, outputToPipe ? outPipe[0] : master, errPipe[0], request, result, [&](const std::string& out) {
-        if (!interrupted && !request.interruptAfter.empty() && out.find(request.interruptAfter) != std::string::npos) {
-            interrupted = true;
-            writeAll(master, "\x03");  // Ctrl+C
-        }
-        if (!hungUp && !request.hangUpAfter.empty() && out.find(request.hangUpAfter) != std::string::npos) {
-            hungUp = true;
-            close(master);
-        }
-        return hungUp && !outputToPipe;
-    });
-    if (outputToPipe && !hungUp) close(master);
-    result.status = statusOf(status);
-    if (atWindowsConsole(request)) result.out = withoutConsoleRendering(result.out, request.input);
-    if (nextReader >= 0) {
-        // Whole lines are pending in canonical mode; a read that would wait finds nothing left.
-        fcntl(nextReader, F_SETFL, fcntl(nextReader, F_GETFL) | O_NONBLOCK);
-        char buffer[4096];
-        for (ssize_t n; (n = read(nextReader, buffer, sizeof buffer)) > 0;)
-            result.leftOnTerminal.append(buffer, static_cast<std::size_t>(n));
-        close(nextReader);
-        close(keptMaster);
-    }
-    return result;
-}
-
 // Makes the pipe's writing end non-blocking and fills the pipe; returns
 // how many bytes it took.
 std::size_t fillNonBlocking(int fd) {
@@ -374,8 +260,9 @@ bool running(pid_t pid) {
 
 // Feeds a pipe's input, in two writes when the request splits it: the
 // second once the program has taken every byte of the first (within the
-// run's bound), so that it reads the first part alone.
-void feedInput(pid_t pid, const Invocation& request, int writeEnd) {
+// run's bound), so that it reads the first part alone. The writing end is
+// closed after, and set to -1, unless the request holds it open.
+void feedInput(pid_t pid, const Invocation& request, int& writeEnd) {
     std::size_t first = std::min(request.inputSplitAt, request.input.size());
     writeAll(writeEnd, request.input.substr(0, first));
     if (first > 0) {
@@ -386,19 +273,370 @@ void feedInput(pid_t pid, const Invocation& request, int writeEnd) {
             usleep(1000);
     }
     writeAll(writeEnd, request.input.substr(first));
-    if (!request.holdInput) close(writeEnd);
+    if (!request.holdInput) {
+        close(writeEnd);
+        writeEnd = -1;
+    }
 }
+
+// The first line of a file of /proc, empty when it cannot be read.
+std::string procLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Whether the run waits for a line at its terminal, seen from outside:
+// a process of the run's group is blocked in read(2) of the terminal
+// (/proc/PID/syscall names a call only while it is blocked in it), and
+// has ended a read since the last text was typed (its count of reads,
+// syscr, has moved), so that the text has been taken and is not still on
+// its way to the terminal's line discipline. It must be so at two looks
+// in a row with nothing shown in between, so that what the program wrote
+// before its read has reached the test too.
+class LineWait {
+public:
+    LineWait(pid_t group, const std::string& terminal) : group_(group), terminal_(terminal) {}
+
+    // At a look after a wake-up with nothing to read.
+    bool waiting() {
+        const Reader now = blockedReader();
+        const bool steady = now.pid != 0 && now == lastLook_;
+        lastLook_ = now;
+        return steady && !(now == beforeTyping_);
+    }
+
+    // Just before something is typed: the read that takes it is the one
+    // under way, if any.
+    void aboutToType() { beforeTyping_ = blockedReader(); }
+
+    // The terminal has shown something since the last look.
+    void shown() { lastLook_ = {}; }
+
+private:
+    struct Reader {
+        pid_t pid = 0;
+        unsigned long long reads = 0;
+        bool operator==(const Reader&) const = default;
+    };
+
+    // The process of the group blocked in a read of the terminal, if any:
+    // the run's own process, most often.
+    Reader blockedReader() const {
+        if (Reader own = readerIn(std::to_string(group_)); own.pid != 0) return own;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string pid = entry.path().filename().string();
+            if (pid.find_first_not_of("0123456789") != std::string::npos || !inGroup(pid)) continue;
+            if (Reader reader = readerIn(pid); reader.pid != 0) return reader;
+        }
+        return {};
+    }
+
+    bool inGroup(const std::string& pid) const {
+        const std::string stat = procLine("/proc/" + pid + "/stat");
+        std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+        char state;
+        pid_t parent, group;
+        return fields >> state >> parent >> group && group == group_;
+    }
+
+    // The process as a reader when it is blocked in a read of the terminal.
+    Reader readerIn(const std::string& pid) const {
+        std::istringstream call(procLine("/proc/" + pid + "/syscall"));
+        long number;
+        std::string fd;
+        if (!(call >> number >> fd) || number != SYS_read) return {};
+        std::error_code ignored;
+        const std::string from = "/proc/" + pid + "/fd/" + std::to_string(std::stoul(fd, nullptr, 16));
+        if (std::filesystem::read_symlink(from, ignored) != terminal_) return {};
+        return {static_cast<pid_t>(std::stol(pid)), readCount(pid)};
+    }
+
+    static unsigned long long readCount(const std::string& pid) {
+        std::ifstream in("/proc/" + pid + "/io");
+        std::string field;
+        unsigned long long value = 0;
+        while (in >> field >> value)
+            if (field == "syscr:") return value;
+        return 0;
+    }
+
+    pid_t group_;
+    std::filesystem::path terminal_;
+    Reader lastLook_, beforeTyping_;
+};
+
+// What a kind of run does for the actions of its rules (run() has checked
+// that it can do each of them). Each returns whether the test now lets go
+// of standard output: it reads it no more, and the run's kind owns it.
+struct Controls {
+    std::function<bool()> interrupt, hangUp, feedInput, holdOutputThenFeedInput;
+    std::function<bool(const std::string&)> type;
+};
+
+// Follows a run's rules, one after the other, at every wake-up of the
+// loop that reads the run.
+class Rules {
+public:
+    Rules(const Invocation& request, Controls controls, std::unique_ptr<LineWait> lineWait)
+        : request_(request), controls_(std::move(controls)), lineWait_(std::move(lineWait)) {}
+
+    // `quiet`: nothing was read at this wake-up. Returns true once the
+    // test reads standard output no more.
+    bool follow(const std::string& out, bool quiet) {
+        if (!quiet && lineWait_) lineWait_->shown();
+        while (next_ < request_.rules.size() && holds(request_.rules[next_].when, out, quiet)) {
+            const Rule& rule = request_.rules[next_++];
+            if (lineWait_ && (rule.action == Action::TYPE || rule.action == Action::INTERRUPT))
+                lineWait_->aboutToType();
+            if (act(rule)) letGo_ = true;
+        }
+        return letGo_;
+    }
+
+private:
+    bool holds(const Trigger& when, const std::string& out, bool quiet) {
+        switch (when.kind) {
+        case Trigger::SHOWN: {
+            const std::size_t at = out.find(when.text, matchedTo_);
+            if (at == std::string::npos) return false;
+            matchedTo_ = at + when.text.size();
+            return true;
+        }
+        case Trigger::FILE_SIZE: return fileSize(request_.directory + "/" + when.text) >= when.size;
+        case Trigger::WAITS_FOR_LINE: return quiet && lineWait_->waiting();
+        }
+        return false;
+    }
+
+    bool act(const Rule& rule) {
+        switch (rule.action) {
+        case Action::INTERRUPT: return controls_.interrupt();
+        case Action::HANG_UP: return controls_.hangUp();
+        case Action::FEED_INPUT: return controls_.feedInput();
+        case Action::HOLD_OUTPUT_THEN_FEED_INPUT: return controls_.holdOutputThenFeedInput();
+        case Action::TYPE: return controls_.type(rule.text);
+        }
+        return false;
+    }
+
+    const Invocation& request_;
+    Controls controls_;
+    std::unique_ptr<LineWait> lineWait_;
+    std::size_t next_ = 0, matchedTo_ = 0;
+    bool letGo_ = false;
+};
+
+// Reads both descriptors until they end (a terminal master ends with EIO)
+// or until the program has exited and nothing more is waiting: helper
+// processes that a runner leaves behind may hold the pipes open. The
+// run's rules are followed after every wake-up (each read, and at least
+// every 50 ms); once they let go of standard output, the caller owns its
+// descriptor. A run that makes no progress for its bound is killed.
+void drain(pid_t pid, int& status, int outFd, int errFd, const Invocation& request, Result& result, Rules& rules) {
+    struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open = (outFd >= 0) + (errFd >= 0);
+    bool exited = false;
+    Progress progress(pid, request);
+    while (open > 0) {
+        if (std::string why = progress.verdict(); !why.empty()) giveUp(pid, request, result, why);
+        int ready = poll(fds, 2, 50);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            fail("poll");
+        }
+        if (ready == 0) {
+            if (exited) break;
+            exited = waitpid(pid, &status, WNOHANG) == pid;
+        }
+        for (int i = 0; i < 2 && ready > 0; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buffer[65536];
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                progress.seen(static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+        if (rules.follow(result.out, ready == 0) && fds[0].fd >= 0) {
+            fds[0].fd = -1;
+            --open;
+        }
+    }
+    for (struct pollfd& fd : fds)
+        if (fd.fd >= 0) close(fd.fd);
+    while (!exited) {
+        if (std::string why = progress.verdict(); !why.empty()) giveUp(pid, request, result, why);
+        pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended < 0 && errno != EINTR) fail("waitpid");
+        exited = ended == pid;
+        if (!exited) usleep(10000);
+    }
+}
+
+int statusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+bool atTerminal(Input kind) {
+    return kind == Input::TERMINAL || kind == Input::CLOSED_AT_TERMINAL || kind == Input::TERMINAL_FOR_INPUT ||
+           kind == Input::CONSOLE;
+}
+
+// The one profile of the terminals the runs meet: one typed line per
+// read, no echo, Ctrl+D ends the input and Ctrl+C interrupts; no output
+// processing, so CR LF reach the test as written. A console's keys keep
+// Enter as CR.
+struct termios terminalSettings(bool enterStaysCr) {
+    struct termios settings = {};
+    cfmakeraw(&settings);
+    settings.c_iflag = enterStaysCr ? 0 : ICRNL;
+    settings.c_oflag = 0;
+    settings.c_lflag = ICANON | ISIG;
+    settings.c_cc[VEOF] = 4;
+    settings.c_cc[VINTR] = 3;
+    settings.c_cc[VMIN] = 1;
+    return settings;
+}
+
+// The shell that started a run at a terminal, as the next reader of it:
+// it holds the terminal before anything is typed, and the master side
+// stays open for it after the run.
+class NextReader {
+public:
+    NextReader(int master, const std::string& terminal)
+        : reader_(open(terminal.c_str(), O_RDWR | O_NOCTTY)), keptMaster_(dup(master)) {
+        if (reader_ < 0 || keptMaster_ < 0) fail("holding the terminal");
+    }
+    ~NextReader() {
+        close(reader_);
+        close(keptMaster_);
+    }
+    NextReader(const NextReader&) = delete;
+    NextReader& operator=(const NextReader&) = delete;
+
+    // The typed lines still pending once the run has ended. Whole lines
+    // are pending in canonical mode; a read that would wait finds nothing left.
+    std::string whatIsLeft() {
+        fcntl(reader_, F_SETFL, fcntl(reader_, F_GETFL) | O_NONBLOCK);
+        std::string left;
+        char buffer[4096];
+        for (ssize_t n; (n = read(reader_, buffer, sizeof buffer)) > 0;)
+            left.append(buffer, static_cast<std::size_t>(n));
+        return left;
+    }
+
+private:
+    int reader_, keptMaster_;
+};
+
+// A run at a pseudo-terminal: standard input and output are its slave
+// side (or standard output a pipe, with TERMINAL_FOR_INPUT), standard
+// error a pipe or the terminal too.
+Result runAtTerminal(const Invocation& request, const std::vector<std::string>& command) {
+    Result result;
+    int errPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};
+    const bool errorsToPipe = request.errorsKind == Errors::PIPE;
+    if (errorsToPipe && pipe(errPipe) != 0) fail("pipe");
+    const bool outputToPipe = request.inputKind == Input::TERMINAL_FOR_INPUT;
+    if (outputToPipe && pipe(outPipe) != 0) fail("pipe");
+    const bool windows = atWindowsConsole(request);
+    struct termios settings = terminalSettings(windows || request.inputKind == Input::CONSOLE);
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, &settings, nullptr);
+    if (pid < 0) fail("forkpty");
+    if (pid == 0) {
+        if (errorsToPipe) {
+            dup2(errPipe[1], 2);
+            close(errPipe[0]);
+            close(errPipe[1]);
+        } else if (request.errorsKind == Errors::CLOSED) {
+            close(2);
+        }
+        if (outputToPipe) {
+            dup2(outPipe[1], 1);
+            close(outPipe[0]);
+            close(outPipe[1]);
+        }
+        if (request.inputKind == Input::CLOSED_AT_TERMINAL) close(0);
+        execChild(request, command);
+    }
+    if (errorsToPipe) close(errPipe[1]);
+    if (outputToPipe) close(outPipe[1]);
+    const std::string terminal = ptsname(master);
+    std::unique_ptr<NextReader> nextReader;
+    if (request.takeWhatIsLeft) nextReader = std::make_unique<NextReader>(master, terminal);
+    const auto keys = [&](const std::string& typed) { return windows ? typedForWindowsConsole(typed) : typed; };
+    writeAll(master, keys(request.input));
+    std::string allTyped = request.input;
+    Controls controls;
+    controls.type = [&](const std::string& text) {
+        result.typed.push_back({result.out.size(), text});
+        allTyped += text;
+        writeAll(master, keys(text));
+        return false;
+    };
+    controls.interrupt = [&] {
+        result.typed.push_back({result.out.size(), "\x03"});
+        writeAll(master, "\x03");  // Ctrl+C
+        return false;
+    };
+    controls.hangUp = [&] {
+        close(master);
+        master = -1;
+        return !outputToPipe;
+    };
+    Rules rules(request, controls, std::make_unique<LineWait>(pid, terminal));
+    int status = 0;
+    drain(pid, status, outputToPipe ? outPipe[0] : master, errPipe[0], request, result, rules);
+    if (outputToPipe && master >= 0) close(master);
+    result.status = statusOf(status);
+    if (windows) result.out = withoutConsoleRendering(result.out, allTyped);
+    if (nextReader) result.leftOnTerminal = nextReader->whatIsLeft();
+    return result;
+}
+
+// The files of a redirected run's standard input and of a standard output
+// opened for reading only, beside the run's directory so that it holds
+// only the program's own; removed after the run.
+struct FilesBeside {
+    explicit FilesBeside(const Invocation& request) {
+        const std::filesystem::path directory(request.directory);
+        const std::string beside = request.directory + "/../" + directory.filename().string();
+        if (request.inputKind == Input::FILE) {
+            input = beside + ".input";
+            std::ofstream(input, std::ios::binary) << request.input;
+        }
+        if (request.outputKind == Output::READ_ONLY) {
+            output = beside + ".output";
+            std::ofstream(output, std::ios::binary) << "some text\n";
+        }
+    }
+    ~FilesBeside() {
+        std::error_code ignored;
+        if (!input.empty()) std::filesystem::remove(input, ignored);
+        if (!output.empty()) std::filesystem::remove(output, ignored);
+    }
+    FilesBeside(const FilesBeside&) = delete;
+    FilesBeside& operator=(const FilesBeside&) = delete;
+
+    std::string input, output;
+};
 
 // In the child of a redirected run: standard input as the request asks,
 // standard output and standard error the pipes.
-void redirectStreams(const Invocation& request, int inPipe[2], int outPipe[2], int errPipe[2],
-                     const std::string& inputFile, const std::string& outputFile, const std::string& terminalName) {
+void redirectStreams(const Invocation& request, int inPipe[2], int outPipe[2], int errPipe[2], const FilesBeside& files,
+                     const std::string& terminalName) {
     if (request.inputKind == Input::PIPE) {
         dup2(inPipe[0], 0);
         close(inPipe[0]);
         close(inPipe[1]);
     } else if (request.inputKind == Input::FILE) {
-        int fd = open(inputFile.c_str(), O_RDONLY);
+        int fd = open(files.input.c_str(), O_RDONLY);
         dup2(fd, 0);
         close(fd);
     } else if (request.inputKind == Input::UNREADABLE) {
@@ -415,20 +653,27 @@ void redirectStreams(const Invocation& request, int inPipe[2], int outPipe[2], i
     } else {
         close(0);
     }
-    if (request.stdoutReadOnly || request.stdoutFull) {
-        int fd = request.stdoutFull ? open("/dev/full", O_WRONLY) : open(outputFile.c_str(), O_RDONLY);
+    const Output output = request.outputKind;
+    if (output == Output::READ_ONLY || output == Output::FULL_DEVICE) {
+        int fd = output == Output::FULL_DEVICE ? open("/dev/full", O_WRONLY) : open(files.output.c_str(), O_RDONLY);
         dup2(fd, 1);
         close(fd);
     } else {
         dup2(outPipe[1], 1);
     }
     dup2(errPipe[1], 2);
-    if (!request.stdoutReaderGone) close(outPipe[0]);
+    if (output != Output::READER_GONE) close(outPipe[0]);
     close(outPipe[1]);
     close(errPipe[0]);
     close(errPipe[1]);
-    if (request.closeStdout) close(1);
-    if (request.closeStderr) close(2);
+    if (output == Output::CLOSED) close(1);
+    if (request.errorsKind == Errors::CLOSED) close(2);
+}
+
+// Whether one of the rules is an action of this kind.
+bool anyRule(const Invocation& request, Action action) {
+    return std::any_of(request.rules.begin(), request.rules.end(),
+                       [action](const Rule& rule) { return rule.action == action; });
 }
 
 // A run with standard input from a pipe, a file or nothing, and standard
@@ -438,23 +683,13 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
     int errPipe[2], outPipe[2];
     if (pipe(errPipe) != 0 || pipe(outPipe) != 0) fail("pipe");
     int inPipe[2] = {-1, -1};
-    std::string inputFile;
     if (request.inputKind == Input::PIPE && pipe(inPipe) != 0) fail("pipe");
-    // Files beside the run's directory, so that the program's directory holds only its own.
-    std::string beside = request.directory + "/../" + std::filesystem::path(request.directory).filename().string();
-    if (request.inputKind == Input::FILE) {
-        inputFile = beside + ".input";
-        std::ofstream(inputFile, std::ios::binary) << request.input;
-    }
-    std::string outputFile;
-    if (request.stdoutReadOnly) {
-        outputFile = beside + ".output";
-        std::ofstream(outputFile, std::ios::binary) << "some text\n";
-    }
+    const FilesBeside files(request);
     if (request.inputNonBlockingLate) fcntl(inPipe[0], F_SETFL, fcntl(inPipe[0], F_GETFL) | O_NONBLOCK);
-    if (request.stdoutReaderGone) close(outPipe[0]);
+    const bool readerGone = request.outputKind == Output::READER_GONE;
+    if (readerGone) close(outPipe[0]);
     // A terminal for standard input that the runner holds and that can go
-    // away (hangUpAfter) without a signal to the run; nothing is typed.
+    // away (a rule hangs up) without a signal to the run; nothing is typed.
     int terminalMaster = -1;
     std::string terminalName;
     if (request.inputKind == Input::DETACHED_TERMINAL) {
@@ -462,62 +697,77 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
         if (terminalMaster < 0 || grantpt(terminalMaster) != 0 || unlockpt(terminalMaster) != 0) fail("posix_openpt");
         terminalName = ptsname(terminalMaster);
     }
-    std::size_t filled = request.stdoutFullNonBlocking ? fillNonBlocking(outPipe[1]) : 0;
+    std::size_t filled = request.outputKind == Output::FULL_NON_BLOCKING ? fillNonBlocking(outPipe[1]) : 0;
 
     pid_t pid = fork();
     if (pid < 0) fail("fork");
     if (pid == 0) {
         setpgid(0, 0);  // a group of its own, so that a run that hangs is ended whole
         if (terminalMaster >= 0) close(terminalMaster);
-        redirectStreams(request, inPipe, outPipe, errPipe, inputFile, outputFile, terminalName);
+        redirectStreams(request, inPipe, outPipe, errPipe, files, terminalName);
         execChild(request, command);
     }
     close(outPipe[1]);
     close(errPipe[1]);
-    // A pipe's input may wait for a text on standard output: the one that
-    // holds the run (standard output is filled first), or the one it is
-    // fed after.
-    const bool held = !request.holdOutputAfter.empty();
-    const std::string& feedAfter = held ? request.holdOutputAfter : request.inputAfter;
-    const bool inputLater = !feedAfter.empty();
+    int& inputEnd = inPipe[1];
     if (request.inputKind == Input::PIPE) {
         close(inPipe[0]);
         signal(SIGPIPE, SIG_IGN);
         if (request.inputNonBlockingLate) usleep(300000);  // the program meets an empty pipe first
-        if (!inputLater) feedInput(pid, request, inPipe[1]);
+        // A pipe's input may wait for a rule to feed it.
+        if (!anyRule(request, Action::FEED_INPUT) && !anyRule(request, Action::HOLD_OUTPUT_THEN_FEED_INPUT))
+            feedInput(pid, request, inputEnd);
     }
     if (filled > 0) usleep(300000);  // the program meets the full pipe before anything is read
-    bool interrupted = false, fedLater = false;
+    bool held = false;
+    Controls controls;
+    controls.interrupt = [&] {
+        kill(pid, SIGINT);
+        return false;
+    };
+    controls.hangUp = [&] {
+        close(terminalMaster);
+        terminalMaster = -1;
+        return false;
+    };
+    controls.feedInput = [&] {
+        feedInput(pid, request, inputEnd);
+        return false;
+    };
+    controls.holdOutputThenFeedInput = [&] {
+        fillFromOutside(outPipe[0]);
+        feedInput(pid, request, inputEnd);
+        return held = true;
+    };
+    Rules rules(request, controls, nullptr);
     int status = 0;
-    drain(pid, status, request.stdoutReaderGone ? -1 : outPipe[0], errPipe[0], request, result,
-          [&](const std::string& out) {
-              if (inputLater && !fedLater && out.find(feedAfter) != std::string::npos) {
-                  fedLater = true;
-                  if (held) fillFromOutside(outPipe[0]);
-                  feedInput(pid, request, inPipe[1]);
-              }
-              bool due = (!request.interruptAfter.empty() && out.find(request.interruptAfter) != std::string::npos) ||
-                         (!request.interruptAtFile.empty() &&
-                          fileSize(request.directory + "/" + request.interruptAtFile) >= request.interruptAtFileSize);
-              if (!interrupted && due) {
-                  interrupted = true;
-                  kill(pid, SIGINT);
-              }
-              if (terminalMaster >= 0 && !request.hangUpAfter.empty() &&
-                  out.find(request.hangUpAfter) != std::string::npos) {
-                  close(terminalMaster);
-                  terminalMaster = -1;
-              }
-              return held && fedLater;
-          });
+    drain(pid, status, readerGone ? -1 : outPipe[0], errPipe[0], request, result, rules);
     if (terminalMaster >= 0) close(terminalMaster);
-    if (held && fedLater) close(outPipe[0]);
+    if (held) close(outPipe[0]);
     result.status = statusOf(status);
     result.out.erase(0, std::min(filled, result.out.size()));
-    if (request.holdInput || (inputLater && !fedLater)) close(inPipe[1]);
-    if (!inputFile.empty()) std::filesystem::remove(inputFile);
-    if (!outputFile.empty()) std::filesystem::remove(outputFile);
+    if (inputEnd >= 0) close(inputEnd);
     return result;
+}
+
+// Refuses a request whose kind of run cannot do what its rules and
+// streams ask, before anything starts.
+void checkRequest(const Invocation& request) {
+    const bool terminal = atTerminal(request.inputKind);
+    const auto refuse = [&](const std::string& why) {
+        throw std::invalid_argument(request.program + ": " + why + " (standard input " + inputName(request.inputKind) +
+                                    ")");
+    };
+    if (terminal && request.outputKind != Output::PIPE) refuse("at a terminal, standard output is the terminal's");
+    if (!terminal && request.errorsKind == Errors::AT_TERMINAL) refuse("standard error at a terminal needs one");
+    for (const Rule& rule : request.rules) {
+        const bool typing = rule.action == Action::TYPE || rule.when.kind == Trigger::WAITS_FOR_LINE;
+        const bool feeding = rule.action == Action::FEED_INPUT || rule.action == Action::HOLD_OUTPUT_THEN_FEED_INPUT;
+        if (typing && !terminal) refuse("a rule types at a terminal or waits for a line there");
+        if (feeding && request.inputKind != Input::PIPE) refuse("a rule feeds a pipe's input");
+        if (rule.action == Action::HANG_UP && !terminal && request.inputKind != Input::DETACHED_TERMINAL)
+            refuse("a rule hangs up a terminal");
+    }
 }
 
 // A full disk is a small tmpfs in a private mount namespace, which an
@@ -551,6 +801,22 @@ void requirePrivateTmpfs() {
             "Or run these tests where they are allowed: ctest -R FullDisk");
 }
 
+// Copies the program into `into` with the files beside it that belong to
+// it, each with its mode: the node form of a program is a launcher that
+// loads NAME.js (and NAME.wasm) from its own directory. Returns the copy.
+std::string copyProgram(const std::string& program, const TempDir& into) {
+    namespace fs = std::filesystem;
+    const fs::path original(program);
+    const std::string name = original.filename().string();
+    for (const fs::directory_entry& entry : fs::directory_iterator(original.parent_path())) {
+        const std::string beside = entry.path().filename().string();
+        if (!entry.is_regular_file() || (beside != name && !beside.starts_with(name + "."))) continue;
+        fs::copy_file(entry.path(), into.file(beside));
+        fs::permissions(into.file(beside), entry.status().permissions());
+    }
+    return into.file(name);
+}
+
 }  // namespace
 
 bool runsAreSlow() {
@@ -577,19 +843,17 @@ Result run(const Invocation& request) {
     std::string program = request.program;
     if (request.unprivileged && geteuid() == 0) {
         copied = std::make_unique<TempDir>();
-        program = copied->file(std::filesystem::path(program).filename().string());
-        std::filesystem::copy_file(request.program, program);
+        program = copyProgram(request.program, *copied);
         chmod(copied->path().c_str(), 0755);
     }
+    checkRequest(request);
     std::vector<std::string> command = commandFor(request, program);
     if (onOwnDisk(request)) {
         requirePrivateTmpfs();
         std::filesystem::create_directory(request.directory + "/.disk");
         std::filesystem::create_directory(request.directory + "/.after");
     }
-    if (request.inputKind == Input::TERMINAL || request.inputKind == Input::CLOSED_AT_TERMINAL ||
-        request.inputKind == Input::TERMINAL_FOR_INPUT)
-        return runAtTerminal(request, command);
+    if (atTerminal(request.inputKind)) return runAtTerminal(request, command);
     Result result = runRedirected(request, command);
     if (onOwnDisk(request)) {
         for (const auto& entry : std::filesystem::directory_iterator(request.directory + "/.after"))
@@ -601,8 +865,8 @@ Result run(const Invocation& request) {
 }
 
 TempDir::TempDir() {
-    char pattern[] = "/tmp/textio-test-XXXXXX";
-    if (!mkdtemp(pattern)) fail("mkdtemp");
+    std::string pattern = temporaryRoot() + "/textio-test-XXXXXX";
+    if (!mkdtemp(pattern.data())) fail("mkdtemp in " + temporaryRoot());
     path_ = pattern;
     chmod(path_.c_str(), 0777);  // writable for the unprivileged runs
 }
@@ -628,6 +892,12 @@ void TempDir::makeReadOnly(const std::string& name) const { chmod(file(name).c_s
 
 bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
+Trigger shown(const std::string& text) { return {Trigger::SHOWN, text}; }
+
+Trigger fileReached(const std::string& name, std::size_t size) { return {Trigger::FILE_SIZE, name, size}; }
+
+Trigger waitsForLine() { return {Trigger::WAITS_FOR_LINE, ""}; }
+
 const char* inputName(Input kind) {
     switch (kind) {
     case Input::PIPE: return "Pipe";
@@ -638,6 +908,7 @@ const char* inputName(Input kind) {
     case Input::CLOSED_AT_TERMINAL: return "ClosedAtTerminal";
     case Input::TERMINAL_FOR_INPUT: return "TerminalForInput";
     case Input::DETACHED_TERMINAL: return "DetachedTerminal";
+    case Input::CONSOLE: return "Console";
     }
     return "Unknown";
 }
