@@ -77,7 +77,11 @@ TEST_P(TerminalThatGoesAway, WhileWaiting) {
     TempDir dir;
     const bool atTerminal = c.kind == Input::TERMINAL;
     Invocation request = programRun(VARNELO_1, dir, c.kind, atTerminal ? "1 2 3\n" : "");
-    request.rules = {{shown(atTerminal ? SECOND_PROMPT + "\r\n" : FIRST_PROMPT), Action::HANG_UP}};
+    // At the run's controlling terminal, once the second prompt is shown;
+    // at one that is not, once the read is under way, which the going
+    // away must then end too.
+    if (atTerminal) request.rules = {{shown(SECOND_PROMPT + "\r\n"), Action::HANG_UP}};
+    else request.rules = {{waitsForLine(), Action::HANG_UP}};
     request.hangUpIgnored = c.ignored;
     Result result = run(request);
     EXPECT_EQ(result.status, c.status);

@@ -739,7 +739,8 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
         feedInput(pid, request, inputEnd);
         return held = true;
     };
-    Rules rules(request, controls, nullptr);
+    // A terminal for standard input alone is waited at as one shared with output is.
+    Rules rules(request, controls, terminalName.empty() ? nullptr : std::make_unique<LineWait>(pid, terminalName));
     int status = 0;
     drain(pid, status, readerGone ? -1 : outPipe[0], errPipe[0], request, result, rules);
     if (terminalMaster >= 0) close(terminalMaster);
@@ -761,9 +762,12 @@ void checkRequest(const Invocation& request) {
     if (terminal && request.outputKind != Output::PIPE) refuse("at a terminal, standard output is the terminal's");
     if (!terminal && request.errorsKind == Errors::AT_TERMINAL) refuse("standard error at a terminal needs one");
     for (const Rule& rule : request.rules) {
-        const bool typing = rule.action == Action::TYPE || rule.when.kind == Trigger::WAITS_FOR_LINE;
+        const bool typing = rule.action == Action::TYPE;
+        const bool waiting = rule.when.kind == Trigger::WAITS_FOR_LINE;
         const bool feeding = rule.action == Action::FEED_INPUT || rule.action == Action::HOLD_OUTPUT_THEN_FEED_INPUT;
-        if (typing && !terminal) refuse("a rule types at a terminal or waits for a line there");
+        if (typing && !terminal) refuse("a rule types at a terminal");
+        if (waiting && !terminal && request.inputKind != Input::DETACHED_TERMINAL)
+            refuse("a rule waits for a line at a terminal");
         if (feeding && request.inputKind != Input::PIPE) refuse("a rule feeds a pipe's input");
         if (rule.action == Action::HANG_UP && !terminal && request.inputKind != Input::DETACHED_TERMINAL)
             refuse("a rule hangs up a terminal");
