@@ -48,7 +48,7 @@ struct Trigger {
     enum Kind {
         SHOWN,           // standard output has shown `text`, after the text the rules before matched
         FILE_SIZE,       // the file `text` of the run's directory holds `size` bytes or more
-        WAITS_FOR_LINE,  // the run waits for a line at its terminal, having taken what the rules typed
+        WAITS_FOR_LINE,  // the run waits for a line at its input terminal, having taken what the rules typed
     };
     Kind kind;
     std::string text;
