@@ -9,6 +9,7 @@
 
 #include "support/messages.h"
 #include "support/programs.h"
+#include "support/rows.h"
 
 using namespace support;
 
@@ -29,13 +30,16 @@ struct DivisorCase : NamedCase {
     int error = 0;
 };
 
+Invocation divisorsRun(const DivisorCase& c, const TempDir& dir, Input kind) {
+    return programRun(VARNELO_2, dir, kind, c.input);
+}
+
 class Divisors : public ::testing::TestWithParam<std::tuple<DivisorCase, Input>> {};
 
 TEST_P(Divisors, Run) {
     const auto& [c, kind] = GetParam();
     TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, kind, c.input);
-    Result result = run(request);
+    Result result = run(divisorsRun(c, dir, kind));
     EXPECT_EQ(result.status, c.error ? 1 : 0);
     EXPECT_EQ(visible(result.out), visible(c.console));
     EXPECT_EQ(visible(result.err), visible(c.error ? readReport(c.error) : ""));
@@ -46,33 +50,39 @@ const std::string FOUND_CONSOLE = DIVISOR_PROMPT + "\r\n" + DIVISORS_FOUND + "\r
 const std::string NONE_CONSOLE = DIVISOR_PROMPT + "\r\n" + NO_DIVISORS + "\r\n";
 const std::string FAILED_CONSOLE = DIVISOR_PROMPT + "\r\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Divisors,
-    ::testing::Combine(
-        ::testing::Values(
-            DivisorCase{{"TwentySeven"}, "27\n", FOUND_CONSOLE, records({3, 9, 27})},
-            DivisorCase{{"Three"}, "3\n", FOUND_CONSOLE, records({3})},
-            DivisorCase{{"Six"}, "6\n", FOUND_CONSOLE, records({3, 6})}, DivisorCase{{"Ten"}, "10\n", NONE_CONSOLE, ""},
-            DivisorCase{{"One"}, "1\n", NONE_CONSOLE, ""}, DivisorCase{{"Zero"}, "0\n", NONE_CONSOLE, ""},
-            DivisorCase{{"Negative"}, "-27\n", NONE_CONSOLE, ""},
-            DivisorCase{{"SmallestInteger"}, "-2147483648\n", NONE_CONSOLE, ""},
-            DivisorCase{{"SmallestIntegerBased"}, "16#80000000\n", NONE_CONSOLE, ""},
-            DivisorCase{{"LargestBase"}, "36#R\n", FOUND_CONSOLE, records({3, 9, 27})},
-            DivisorCase{{"NulEndsTheInteger"}, std::string("27\0\n", 4), FOUND_CONSOLE, records({3, 9, 27})},
-            DivisorCase{{"SecondValueIgnored"}, "27 5\n", FOUND_CONSOLE, records({3, 9, 27})},
-            DivisorCase{{"NullValue"}, ",\n", NONE_CONSOLE, ""}, DivisorCase{{"Slash"}, "/\n", NONE_CONSOLE, ""},
-            DivisorCase{{"ManyDivisors"},
-                        "5040\n",
-                        FOUND_CONSOLE,
-                        records({3,   6,   9,   12,  15,  18,  21,  24,   30,   36,   42,   45,  48,  60,
-                                 63,  72,  84,  90,  105, 120, 126, 144,  168,  180,  210,  240, 252, 315,
-                                 336, 360, 420, 504, 630, 720, 840, 1008, 1260, 1680, 2520, 5040})},
-            DivisorCase{{"OutOfRange"}, "2147483648\n", FAILED_CONSOLE, "", 6100},
-            DivisorCase{{"Real"}, "12.5\n", FAILED_CONSOLE, "", 6101},
-            DivisorCase{{"Word"}, "abc\n", FAILED_CONSOLE, "", 6101},
-            DivisorCase{{"DigitEqualToItsBase"}, "3#3\n", FAILED_CONSOLE, "", 6101}),
-        ::testing::Values(Input::PIPE, Input::FILE, Input::TERMINAL)),
-    caseAndInputName);
+const DivisorCase DIVISORS[] = {
+    DivisorCase{{"TwentySeven"}, "27\n", FOUND_CONSOLE, records({3, 9, 27})},
+    DivisorCase{{"Three"}, "3\n", FOUND_CONSOLE, records({3})},
+    DivisorCase{{"Six"}, "6\n", FOUND_CONSOLE, records({3, 6})},
+    DivisorCase{{"Ten"}, "10\n", NONE_CONSOLE, ""},
+    DivisorCase{{"One"}, "1\n", NONE_CONSOLE, ""},
+    DivisorCase{{"Zero"}, "0\n", NONE_CONSOLE, ""},
+    DivisorCase{{"Negative"}, "-27\n", NONE_CONSOLE, ""},
+    DivisorCase{{"SmallestInteger"}, "-2147483648\n", NONE_CONSOLE, ""},
+    DivisorCase{{"SmallestIntegerBased"}, "16#80000000\n", NONE_CONSOLE, ""},
+    DivisorCase{{"LargestBase"}, "36#R\n", FOUND_CONSOLE, records({3, 9, 27})},
+    DivisorCase{{"NulEndsTheInteger"}, std::string("27\0\n", 4), FOUND_CONSOLE, records({3, 9, 27})},
+    DivisorCase{{"SecondValueIgnored"}, "27 5\n", FOUND_CONSOLE, records({3, 9, 27})},
+    DivisorCase{{"NullValue"}, ",\n", NONE_CONSOLE, ""},
+    DivisorCase{{"Slash"}, "/\n", NONE_CONSOLE, ""},
+    DivisorCase{
+        {"ManyDivisors"}, "5040\n", FOUND_CONSOLE, records({3,   6,   9,   12,  15,  18,   21,   24,   30,   36,
+                                                            42,  45,  48,  60,  63,  72,   84,   90,   105,  120,
+                                                            126, 144, 168, 180, 210, 240,  252,  315,  336,  360,
+                                                            420, 504, 630, 720, 840, 1008, 1260, 1680, 2520, 5040})},
+    DivisorCase{{"OutOfRange"}, "2147483648\n", FAILED_CONSOLE, "", 6100},
+    DivisorCase{{"Real"}, "12.5\n", FAILED_CONSOLE, "", 6101},
+    DivisorCase{{"Word"}, "abc\n", FAILED_CONSOLE, "", 6101},
+    DivisorCase{{"DigitEqualToItsBase"}, "3#3\n", FAILED_CONSOLE, "", 6101}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Divisors,
+                         ::testing::Combine(::testing::ValuesIn(DIVISORS),
+                                            ::testing::Values(Input::PIPE, Input::FILE, Input::TERMINAL)),
+                         caseAndInputName);
+// Listed as run at a terminal, as the page runs it.
+[[maybe_unused]] const bool DIVISORS_LISTED =
+    listTable("Divisors", DIVISORS,
+              [](const DivisorCase& c, const TempDir& dir) { return divisorsRun(c, dir, Input::TERMINAL); });
 
 TEST(Divisors, TwentySevenGivesExactly115And42Bytes) {
     for (Input kind : {Input::PIPE, Input::TERMINAL}) {
@@ -91,27 +101,31 @@ struct StreamCase : NamedCase {
     void (*set)(Invocation& request);
 };
 
+Invocation streamRun(const StreamCase& c, const TempDir& dir) {
+    Invocation request = programRun(VARNELO_2, dir, Input::PIPE, "27\n");
+    c.set(request);
+    return request;
+}
+
 class SlowStreams : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(SlowStreams, LoseNothing) {
     TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, Input::PIPE, "27\n");
-    GetParam().set(request);
-    Result result = run(request);
+    Result result = run(streamRun(GetParam(), dir));
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(visible(result.out), visible(FOUND_CONSOLE));
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(visible(dir.read("delioci.dat")), visible(records({3, 9, 27})));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SlowStreams,
-    ::testing::Values(StreamCase{{"FullNonBlockingStandardOutputDrainedLater"},
-                                 [](Invocation& request) { request.outputKind = Output::FULL_NON_BLOCKING; }},
-                      StreamCase{{"NonBlockingStandardInputFedLater"},
-                                 [](Invocation& request) { request.inputNonBlockingLate = true; }},
-                      StreamCase{{"PipeInputInTwoWrites"}, [](Invocation& request) { request.inputSplitAt = 1; }}),
-    caseName);
+const StreamCase STREAMS[] = {
+    StreamCase{{"FullNonBlockingStandardOutputDrainedLater"},
+               [](Invocation& request) { request.outputKind = Output::FULL_NON_BLOCKING; }},
+    StreamCase{{"NonBlockingStandardInputFedLater"}, [](Invocation& request) { request.inputNonBlockingLate = true; }},
+    StreamCase{{"PipeInputInTwoWrites"}, [](Invocation& request) { request.inputSplitAt = 1; }}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlowStreams, ::testing::ValuesIn(STREAMS), caseName);
+[[maybe_unused]] const bool STREAMS_LISTED = listTable("SlowStreams", STREAMS, streamRun);
 
 TEST(Divisors, EmptyInput) {
     // Redirected, the open prompt line is ended at the end of the run; at
@@ -164,32 +178,34 @@ struct CloseFailureCase : NamedCase {
 
 class FailureAtTheClose : public ::testing::TestWithParam<CloseFailureCase> {};
 
+Invocation closeFailureRun(const CloseFailureCase& c, const TempDir& dir) {
+    Invocation request = programRun(VARNELO_2, dir, Input::PIPE, "27\n");
+    c.prepare(dir, request);
+    return request;
+}
+
 TEST_P(FailureAtTheClose, LosesTheRecords) {
     const CloseFailureCase& c = GetParam();
     TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, Input::PIPE, "27\n");
-    c.prepare(dir, request);
-    Result result = run(request);
+    Result result = run(closeFailureRun(c, dir));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(visible(result.out), visible(DIVISOR_PROMPT + "\r\n" + DIVISORS_FOUND));
     EXPECT_EQ(visible(result.err), visible(fReport(c.error, "CLOSE", "delioci.dat")));
     EXPECT_EQ(dir.read("delioci.dat"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FailureAtTheClose,
-                         ::testing::Values(CloseFailureCase{{"FullDisk"},
-                                                            [](const TempDir&, Invocation& request) {
-                                                                request.fullDiskBytes = 16384;
-                                                            },
-                                                            6422},
-                                           CloseFailureCase{{"ReadOnlyEmptyFile"},
-                                                            [](const TempDir& dir, Invocation& request) {
-                                                                dir.write("delioci.dat", "");
-                                                                dir.makeReadOnly("delioci.dat");
-                                                                request.unprivileged = true;
-                                                            },
-                                                            6421}),
-                         caseName);
+const CloseFailureCase CLOSE_FAILURES[] = {
+    CloseFailureCase{{"FullDisk"}, [](const TempDir&, Invocation& request) { request.fullDiskBytes = 16384; }, 6422},
+    CloseFailureCase{{"ReadOnlyEmptyFile"},
+                     [](const TempDir& dir, Invocation& request) {
+                         dir.write("delioci.dat", "");
+                         dir.makeReadOnly("delioci.dat");
+                         request.unprivileged = true;
+                     },
+                     6421}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailureAtTheClose, ::testing::ValuesIn(CLOSE_FAILURES), caseName);
+[[maybe_unused]] const bool CLOSE_FAILURES_LISTED = listTable("FailureAtTheClose", CLOSE_FAILURES, closeFailureRun);
 
 // An existing file that can be written but not read connects for writing only.
 TEST(Divisors, WriteOnlyExistingFile) {
@@ -254,22 +270,27 @@ struct TypedAheadCase : NamedCase {
 
 class TypedAheadWithOutputToAPipe : public ::testing::TestWithParam<TypedAheadCase> {};
 
+Invocation typedAheadRun(const TypedAheadCase& c, const TempDir& dir) {
+    Invocation request = programRun(VARNELO_2, dir, Input::TERMINAL_FOR_INPUT, c.typed);
+    request.takeWhatIsLeft = true;
+    return request;
+}
+
 TEST_P(TypedAheadWithOutputToAPipe, Run) {
     const TypedAheadCase& c = GetParam();
     TempDir dir;
-    Invocation request = programRun(VARNELO_2, dir, Input::TERMINAL_FOR_INPUT, c.typed);
-    request.takeWhatIsLeft = true;
-    Result result = run(request);
+    Result result = run(typedAheadRun(c, dir));
     EXPECT_EQ(result.status, c.error ? 1 : 0);
     EXPECT_EQ(visible(result.out), visible(c.console));
     EXPECT_EQ(visible(result.err), visible(c.error ? readReport(c.error) : ""));
     EXPECT_EQ(visible(result.leftOnTerminal), visible(c.left));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TypedAheadWithOutputToAPipe,
-    ::testing::Values(TypedAheadCase{{"DiscardedAfterABadValue"}, "abc\necho typed\n", FAILED_CONSOLE, 6101, ""},
-                      TypedAheadCase{{"KeptAfterAGoodValue"}, "27\necho typed\n", FOUND_CONSOLE, 0, "echo typed\n"}),
-    caseName);
+const TypedAheadCase TYPED_AHEAD[] = {
+    TypedAheadCase{{"DiscardedAfterABadValue"}, "abc\necho typed\n", FAILED_CONSOLE, 6101, ""},
+    TypedAheadCase{{"KeptAfterAGoodValue"}, "27\necho typed\n", FOUND_CONSOLE, 0, "echo typed\n"}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedAheadWithOutputToAPipe, ::testing::ValuesIn(TYPED_AHEAD), caseName);
+[[maybe_unused]] const bool TYPED_AHEAD_LISTED = listTable("TypedAheadWithOutputToAPipe", TYPED_AHEAD, typedAheadRun);
 
 }  // namespace
