@@ -7,11 +7,15 @@ program run at a pseudo-terminal with the same lines in the same test.
 
     page_test.py CASE --page build/web/varnelo.html --varnelo-1 PATH --varnelo-2 PATH --run-at-console PATH
     page_test.py --list
+    page_test.py --list-rows table_varnelo_1 --suite-varnelo-1 PATH   (the rows a table case types, or why not)
 """
 
 import argparse
+import base64
 import http.server
+import json
 import os
+import subprocess
 import sys
 import threading
 
@@ -110,55 +114,150 @@ DIALOGUES = {
 }
 
 
-# The input of every row of the programs' end-to-end tables
-# (tests/e2e/varnelo_1_test.cpp, varnelo_2_test.cpp), typed at the page
-# one line at a time (None: Ctrl+D at the start of a line, the end of
-# input). The row whose line holds a NUL is left out: no key types one.
-TABLE_ROWS = {
-    "varnelo_1": {
-        "Equal": ["1 2 3", "3 2 1"],
-        "EqualOnceStored": ["0.1 0.2 0.3", "0.3 0.2 0.1"],
-        "Less": ["1 1 1", "1 1 2"],
-        "Greater": ["5 5 5", "1 1 1"],
-        "BelowOne": ["0.6 0 0", "0.7 0 0"],
-        "Negative": ["-12.5 0 0", "3 0 0"],
-        "MinusSignConsumed": ["-999.9 0 0", "0 0 0"],
-        "LeadingOneAdvancesAPage": ["1500 0 0", "2 0 0"],
-        "TooLargeForTheField": ["12345 0 0", "1 0 0"],
-        "NegativeTooLarge": ["-1000 0 0", "0 0 0"],
-        "AllSixOnEachLine": ["1 2 3 9 9 9", "3 2 1 9 9 9"],
-        "TinyValueUnderflows": ["1e-40 0 0", "0 0 0"],
-        "OneValuePerLine": ["1", "2", "3", "3", "2", "1"],
-        "SlashLeavesZeros": ["/", "1 2 3"],
-        "NullValues": ["1,,2", ",,3"],
-        "NullAfterBlankAndComma": ["1 ,,3", "3 0 1"],
-        "AddedInTheProgramsOrder": ["0 0 0", "1e-30 1 -1"],
-        "RoundedOnceFromDouble": ["1 -16777216 16777216", "1 0 0"],
-        "InvalidReal": ["1 x 3"],
-        "EndOfInputAfterTheFirstGroup": ["1 2 3", None],
-        "ValueBeyondSinglePrecision": ["1e39 0 0"],
-        "BelowTheDoubleRangeThenZero": ["1e-400 0 0", "3 2 1"],
-    },
-    "varnelo_2": {
-        "TwentySeven": ["27"], "Three": ["3"], "Six": ["6"], "Ten": ["10"], "One": ["1"], "Zero": ["0"],
-        "Negative": ["-27"], "SmallestInteger": ["-2147483648"], "SmallestIntegerBased": ["16#80000000"],
-        "LargestBase": ["36#R"], "SecondValueIgnored": ["27 5"], "NullValue": [","], "Slash": ["/"],
-        "ManyDivisors": ["5040"], "OutOfRange": ["2147483648"], "Real": ["12.5"], "Word": ["abc"],
-        "DigitEqualToItsBase": ["3#3"],
-    },
+# The rows of the programs' end-to-end tables (tests/e2e/varnelo_1_test.cpp,
+# varnelo_2_test.cpp) as their suites list them (`--list-rows`,
+# tests/support/rows.h): each row's run as its test sets it up. At the page
+# a row starts from a folder holding just the files it gives, and its lines
+# are typed one at a time, each once the program waits for it; once all are
+# typed, a program that asks for more meets the end of its input, Ctrl+D at
+# the start of a line, as at the end of a pipe or a file. The native
+# program is given the same keys.
+ROW_SUITES = {}  # program -> its suite's test program, from --suite-varnelo-1 and --suite-varnelo-2
+
+# Why a row is not done at the page, for each kind of row that needs more
+# than lines typed at the page's terminal and files in its folder.
+LEFT_OUT = {
+    "NUL": "a line holds a NUL, which no key types",
+    "control": "a line holds a control character, which at the page's terminal is a key of its own "
+               "(Ctrl+D, Ctrl+Z, Ctrl+C, backspace: the dialogues above type those)",
+    "beyond ASCII": "a line holds a byte beyond ASCII, and a key types a character, not a byte",
+    "unended": "the last line has no end, and the page hands a line over only at Enter",
+    "input": "standard input is closed, unreadable or a terminal not the run's own: the page's is its terminal",
+    "output": "standard output or error is set apart (closed, full, a pipe no one reads): at the page both "
+              "go to its terminal",
+    "stream": "the row's pipe is held open, fed late or in pieces: the page's standard input is its terminal",
+    "disk": "the disk is full or read-only or the file size limited: the page's folder knows no such limits",
+    "owner": "the run is another user's or a file is read-only: the page's files have no owner or modes",
+    "folder": "the working directory is gone or holds other than files: the page's folder is a list of files",
+    "environment": "the run has an environment of its own: the page's programs have none",
+    "while it runs": "the test acts on the run while it goes on: the page's own cases above do that",
+    "left on the terminal": "the test reads what the run left at the terminal, as a shell would: no one "
+                            "reads the page's terminal after a run (discarded_typed_ahead: what the page keeps)",
 }
+
+# The kind of row each field of the run's request that a row sets makes.
+SETTING_KINDS = {
+    "holdInput": "stream", "inputNonBlockingLate": "stream", "inputSplitAt": "stream",
+    "environment": "environment", "outputKind": "output", "errorsKind": "output",
+    "unprivileged": "owner", "readOnly": "owner", "removeDirectory": "folder", "notAFile": "folder",
+    "fullDiskBytes": "disk", "readOnlyDisk": "disk", "fileSizeLimit": "disk",
+    "hangUpIgnored": "while it runs", "rules": "while it runs", "takeWhatIsLeft": "left on the terminal",
+}
+
+
+def listed_rows(program):
+    """The rows of `program`'s end-to-end tables: dicts of its table, name,
+    program, inputKind, input and files (bytes) and settings."""
+    suite = ROW_SUITES.get(program)
+    if not suite:
+        raise AssertionError(f"no end-to-end suite of {program}: give --suite-{program.replace('_', '-')}")
+    listed = subprocess.run([suite, "--list-rows"], capture_output=True)
+    if listed.returncode != 0:
+        raise AssertionError(f"{suite} --list-rows: {listed.stderr.decode(errors='replace')}")
+    rows = json.loads(listed.stdout)["rows"]
+    for row in rows:
+        row["input"] = row["input"].encode("latin-1")
+        row["files"] = {name: data.encode("latin-1") for name, data in row["files"].items()}
+    rows = [row for row in rows if row["program"] == program]
+    if not rows:
+        raise AssertionError(f"{suite} --list-rows lists no row of {program}")
+    return rows
+
+
+def left_out(row):
+    """Why the page cannot do this row (a LEFT_OUT reason), or None."""
+    lines = row["input"].split(b"\n")
+    if lines.pop() != b"":
+        return LEFT_OUT["unended"]
+    for line in lines:
+        if b"\0" in line:
+            return LEFT_OUT["NUL"]
+        if any(byte < 0x20 or byte == 0x7f for byte in line):
+            return LEFT_OUT["control"]
+        if any(byte > 0x7f for byte in line):
+            return LEFT_OUT["beyond ASCII"]
+    for setting in row["settings"]:
+        return LEFT_OUT[SETTING_KINDS[setting.split()[0]]]
+    if row["inputKind"] not in ("Terminal", "TerminalForInput", "Pipe", "File"):
+        return LEFT_OUT["input"]
+    return None
+
+
+class RowLines:
+    """A row's lines, each typed once the program waits for it, then Ctrl+D
+    at the start of a line if it asks for more; a line it no longer asks
+    for is not typed. The native program is given the keys typed."""
+
+    def __init__(self, lines):
+        self.lines = lines
+        self.typed = []
+
+    def do(self, page):
+        self.typed = []
+        for line in self.lines + [None]:
+            page.wait_for(lambda: page.state()["waitingForInput"] or not page.state()["running"],
+                          "the program to wait for input or to end")
+            if not page.state()["running"]:
+                return
+            if line is None:
+                CtrlD().do(page)
+                self.typed += CtrlD().native()
+            else:
+                Typed(line.decode()).do(page)
+                self.typed += Typed(line.decode()).native()
+
+    def native(self):
+        return self.typed
+
+
+def give_folder(page, files):
+    """The page's folder holding just `files`: a file it should not hold
+    deleted as a user deletes it, and files to give put where the page
+    keeps its folder across visits (localStorage) and the page loaded again."""
+    for name in page.files():
+        if name not in files:
+            page.delete(name)
+    page.wait_for(lambda: set(page.files()) <= set(files), "the files to be deleted")
+    if page.files() != files:
+        page.driver.execute_script(
+            "localStorage.setItem('varnelo.files', JSON.stringify(arguments[0]))",
+            {name: base64.b64encode(data).decode() for name, data in files.items()})
+        page.reload()
+    check_equal("the files the row gives", page.files(), files, page)
 
 
 def table_case(program):
     def case(page, natives):
-        for row, lines in TABLE_ROWS[program].items():
-            steps = [CtrlD() if line is None else Typed(line) for line in lines]
+        for row in listed_rows(program):
+            where = f"row {row['table']}/{row['name']}"
+            reason = left_out(row)
+            if reason:
+                print(f"{where}: left out, {reason}")
+                continue
+            give_folder(page, row["files"])
             try:
-                run_dialogue(page, program, steps, natives[program])
+                run_dialogue(page, program, [RowLines(row["input"].split(b"\n")[:-1])], natives[program])
             except AssertionError as failure:
-                raise AssertionError(f"row {row}: {failure}") from None
+                raise AssertionError(f"{where}: {failure}") from None
+            print(f"{where}: as the native run")
         check_equal("what the page fetched", page.network_requests(), [], page)
     return case
+
+
+def list_rows(program):
+    """What the table case of `program` does with each row."""
+    for row in listed_rows(program):
+        print(f"{row['table']}/{row['name']}: {left_out(row) or 'typed at the page'}")
 
 
 def check_equal(what, page_value, native_value, page):
@@ -330,10 +429,10 @@ def served_by_a_static_server(page, natives):
         server.server_close()
 
 
+TABLE_CASES = {"table_varnelo_1": "varnelo_1", "table_varnelo_2": "varnelo_2"}
 CASES = {name: dialogue_case(name) for name in DIALOGUES}
+CASES.update({name: table_case(program) for name, program in TABLE_CASES.items()})
 CASES.update({
-    "table_varnelo_1": table_case("varnelo_1"),
-    "table_varnelo_2": table_case("varnelo_2"),
     "interrupted_while_waiting": interrupted_while_waiting,
     "reload_keeps_files": reload_keeps_files,
     "discarded_typed_ahead": discarded_typed_ahead,
@@ -346,13 +445,23 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", nargs="?")
     parser.add_argument("--list", action="store_true")
+    parser.add_argument("--list-rows", action="store_true")
     parser.add_argument("--page")
     parser.add_argument("--varnelo-1")
     parser.add_argument("--varnelo-2")
     parser.add_argument("--run-at-console")
+    # The programs' end-to-end suites, whose tables' rows the table cases type.
+    parser.add_argument("--suite-varnelo-1")
+    parser.add_argument("--suite-varnelo-2")
     args = parser.parse_args()
+    ROW_SUITES.update({"varnelo_1": args.suite_varnelo_1, "varnelo_2": args.suite_varnelo_2})
     if args.list:
         print("\n".join(CASES))
+        return 0
+    if args.list_rows:
+        if args.case not in TABLE_CASES:
+            parser.error(f"--list-rows: a case of {', '.join(TABLE_CASES)}")
+        list_rows(TABLE_CASES[args.case])
         return 0
     if args.case not in CASES or not (args.page and args.varnelo_1 and args.varnelo_2 and args.run_at_console):
         parser.error(f"a case of {', '.join(CASES)}, --page, --varnelo-1, --varnelo-2 and --run-at-console are needed")
