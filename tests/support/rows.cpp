@@ -1,5 +1,6 @@
 #include "support/rows.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -107,17 +108,23 @@ std::string rowJson(const Table& table, std::size_t row) {
     return text + "]}";
 }
 
-const Table* tableNamed(const std::string& name) {
-    for (const Table& table : tables())
-        if (table.name == name) return &table;
-    return nullptr;
-}
+// The kinds of standard input a table may combine its rows with.
+constexpr Input INPUTS[] = {Input::PIPE,
+                            Input::FILE,
+                            Input::TERMINAL,
+                            Input::CLOSED,
+                            Input::UNREADABLE,
+                            Input::CLOSED_AT_TERMINAL,
+                            Input::TERMINAL_FOR_INPUT,
+                            Input::DETACHED_TERMINAL,
+                            Input::CONSOLE};
 
-// Each parameterised test of this program belongs to a registered table
-// and starts with the name of one of its rows.
-bool everyTableListed(std::ostream& errors) {
+// Each parameterised test of this program belongs to a listed table and
+// is named after one of the rows listed for it, alone or with a kind of
+// standard input.
+bool everyTableListed(const std::map<std::string, std::vector<std::string>>& listed, std::ostream& errors) {
     const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
-    bool listed = true;
+    bool all = true;
     for (int i = 0; i < unit.total_test_suite_count(); ++i) {
         const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
         const std::string suiteName = suite.name();
@@ -127,17 +134,18 @@ bool everyTableListed(std::ostream& errors) {
             if (!test.value_param()) continue;
             const std::string testName = test.name();
             const std::string row = testName.substr(testName.rfind('/') + 1);
-            const Table* found = tableNamed(table);
+            const auto found = listed.find(table);
             bool named = false;
-            for (const char* name : found ? found->rows : std::vector<const char*>{})
-                named = named || row.starts_with(name);
+            for (const std::string& name : found != listed.end() ? found->second : std::vector<std::string>{})
+                named = named || row == name ||
+                        std::ranges::any_of(INPUTS, [&](Input kind) { return row == name + inputName(kind); });
             if (!named) {
                 errors << "--list-rows: " << suiteName << '.' << testName << " is no row of a listed table\n";
-                listed = false;
+                all = false;
             }
         }
     }
-    return listed;
+    return all;
 }
 
 }  // namespace
@@ -147,16 +155,18 @@ void addTable(const char* table, std::vector<const char*> names, RowSetUp setUp)
 }
 
 bool printRows(std::ostream& out, std::ostream& errors) {
-    if (!everyTableListed(errors)) return false;
-    out << "{\"rows\": [";
+    std::string text = "{\"rows\": [";
+    std::map<std::string, std::vector<std::string>> listed;
     const char* comma = "\n";
     for (const Table& table : tables()) {
         for (std::size_t row = 0; row < table.rows.size(); ++row) {
-            out << comma << rowJson(table, row);
+            text += comma + rowJson(table, row);
+            listed[table.name].push_back(table.rows[row]);
             comma = ",\n";
         }
     }
-    out << "\n]}\n";
+    if (!everyTableListed(listed, errors)) return false;
+    out << text << "\n]}\n";
     return static_cast<bool>(out.flush());
 }
 
