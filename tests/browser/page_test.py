@@ -187,7 +187,10 @@ def left_out(row):
         if any(byte > 0x7f for byte in line):
             return LEFT_OUT["beyond ASCII"]
     for setting in row["settings"]:
-        return LEFT_OUT[SETTING_KINDS[setting.split()[0]]]
+        field = setting.split()[0]
+        if field not in SETTING_KINDS:
+            raise AssertionError(f"row {row['table']}/{row['name']} sets {field}, which SETTING_KINDS does not know")
+        return LEFT_OUT[SETTING_KINDS[field]]
     if row["inputKind"] not in ("Terminal", "TerminalForInput", "Pipe", "File"):
         return LEFT_OUT["input"]
     return None
