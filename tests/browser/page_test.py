@@ -94,7 +94,16 @@ DIALOGUES = {
     "divisors_27": ("varnelo_2", [Typed("27")]),
     "divisors_largest": ("varnelo_2", [Typed("2095133040")]),
     "divisors_edited_line": ("varnelo_2", [Edited(["9", Keys.BACKSPACE, "8x", Keys.BACKSPACE, "1"], "81")]),
-    "divisors_ctrl_d_inside_a_line": ("varnelo_2", [Edited(["2", (Keys.CONTROL, "d"), "7"], "27")]),
+    # Backspace over a tab erases back to the column where the tab began.
+    "divisors_backspace_over_a_tab": ("varnelo_2", [Edited([Keys.TAB, "27", Keys.BACKSPACE, Keys.BACKSPACE,
+                                                            Keys.BACKSPACE, "27"], "27")]),
+    "divisors_tab_kept": ("varnelo_2", [Edited(["2", Keys.TAB, "7", Keys.BACKSPACE, "5"], "2\t5")]),
+    # Esc clears the line being typed; cursor keys do nothing.
+    "divisors_esc_clears_the_line": ("varnelo_2", [Edited(["99", Keys.TAB, "9", Keys.ESCAPE, "27"], "27")]),
+    "divisors_arrows_dropped": ("varnelo_2", [Edited(["2", Keys.LEFT, Keys.UP, Keys.HOME, "7"], "27")]),
+    # C1 controls pasted reach no terminal: a CSI does not clear the
+    # screen, a DCS or an OSC hides nothing after it; each is glyphs.
+    "divisors_c1_controls_pasted": ("varnelo_2", [Pasted("\u009b2J\u0090x\u009d")]),
     "divisors_bad_integer": ("varnelo_2", [Typed("abc")]),
     "divisors_long_line": ("varnelo_2", [Pasted(" " * 140 + "27")]),
     "sums_first_greater": ("varnelo_1", [Typed("1.5 2 3"), Typed("3 2 1")]),
@@ -205,8 +214,9 @@ def run_dialogue(page, program, steps, native_program):
                 f"{program} ended with exit status {status}. Run it again, or the other program.", page)
     check_equal("the programs offered", page.programs_offered(), ["varnelo_1", "varnelo_2"], page)
     check_equal("errors on the browser's console", page.console_errors(), [], page)
-    # Chromium has WebAssembly's SIMD: varnelo_2 runs its build for it.
-    factory = {"varnelo_1": "createVarnelo1", "varnelo_2": "createVarnelo2Simd128"}[program]
+    # Chromium has WebAssembly's SIMD: a program runs the first module of
+    # the build's table, its build for SIMD where it has one.
+    factory = page.programs_table()[program]["modules"][0]["factory"]
     check_equal("the module run", page.state()["factory"], factory, page)
     return files
 
@@ -241,6 +251,21 @@ def interrupted_while_waiting(page, natives):
     check_equal("the files after typing to a stopped run", page.files(), files, page)
     # The other program runs next as usual.
     run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("4 5 6")], natives["varnelo_1"])
+
+
+def ctrl_d_inside_a_line(page, natives):
+    """Ctrl+D inside a line is the byte 0x04 in it, echoed as its glyph.
+    No key types that byte at the native program's terminal (there it
+    ends the read): it is given another byte no integer holds, which the
+    report does not repeat, and its echo is the page's 0x04."""
+    before = page.files()
+    page.start("varnelo_2")
+    page.wait_for_input()
+    page.keys("2", (Keys.CONTROL, "d"), "7", Keys.ENTER)
+    page.wait_for_end()
+    out, err, status, files, transcript = run_native(natives["varnelo_2"], [b"2x7\r\n"], before)
+    check_equal("the exit status", status, 1, page)
+    check_same_as_native(page, (out, err, status, files, transcript.replace(b"2x7\r\n", b"2\x047\r\n")))
 
 
 def reload_keeps_files(page, natives):
@@ -283,17 +308,18 @@ def discarded_typed_ahead(page, natives):
 def typed_before_the_program_asks(page, natives):
     """A key typed before the program first reads is not shown then; when
     the program asks, the line so far appears, and typing goes on after
-    it. The program's start is held until the key has reached the page
-    (its keyup), so that the key comes first whatever the machine's pace."""
+    it. The program's start (the message that starts its worker) is held
+    until the key has reached the page (its keyup), so that the key comes
+    first whatever the machine's pace."""
     before = page.files()
     page.driver.execute_script("""
         let release;
         const keyReached = new Promise((resolve) => { release = resolve; });
         document.addEventListener('keyup', () => release(), { once: true });
-        for (const name of ['createVarnelo2', 'createVarnelo2Simd128']) {
-            const create = window[name];
-            window[name] = (module) => keyReached.then(() => create(module));
-        }""")
+        const post = Worker.prototype.postMessage;
+        Worker.prototype.postMessage = function (message) {
+            keyReached.then(() => post.call(this, message));
+        };""")
     page.start("varnelo_2")
     # To the terminal's focus: before anything is shown, the terminal keeps
     # its input element out of sight, where no pointer reaches.
@@ -335,6 +361,7 @@ CASES.update({
     "table_varnelo_1": table_case("varnelo_1"),
     "table_varnelo_2": table_case("varnelo_2"),
     "interrupted_while_waiting": interrupted_while_waiting,
+    "divisors_ctrl_d_inside_a_line": ctrl_d_inside_a_line,
     "reload_keeps_files": reload_keeps_files,
     "discarded_typed_ahead": discarded_typed_ahead,
     "typed_before_the_program_asks": typed_before_the_program_asks,
