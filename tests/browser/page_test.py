@@ -268,6 +268,93 @@ def ctrl_d_inside_a_line(page, natives):
     check_same_as_native(page, (out, err, status, files, transcript.replace(b"2x7\r\n", b"2\x047\r\n")))
 
 
+def interrupted_right_after_run(page, natives):
+    """Ctrl+C in the same chain of keys as the click on Run, at whatever
+    moment of the program's start it comes (its module made or not): the
+    run ends at once, each time, its files as they were or as the program
+    stopped at its first prompt leaves them."""
+    run_dialogue(page, "varnelo_2", [Typed("27")], natives["varnelo_2"])
+    files = page.files()
+    at_prompt = {program: run_native(natives[program], [], files, interrupt=True)[3]
+                 for program in ["varnelo_1", "varnelo_2"]}
+    for program in ["varnelo_2", "varnelo_1"] * 5:
+        ActionChains(page.driver).click(
+            page.driver.find_element(By.CSS_SELECTOR, f'button[data-program="{program}"]')).click(
+            page.driver.find_element(By.ID, "terminal")).key_down(Keys.CONTROL).send_keys("c").key_up(
+            Keys.CONTROL).perform()
+        page.wait_for_end()
+        state = page.state()
+        check_equal("the run stopped", (state["program"], state["interrupted"], state["exitStatus"]),
+                    (program, True, None), page)
+        check_equal("the page's word on the run", page.status_line(),
+                    f"{program} was stopped by Ctrl+C. Run it again, or the other program.", page)
+        if page.files() != files:
+            check_equal("the files", page.files(), at_prompt[program], page)
+        check_equal("errors on the browser's console", page.console_errors(), [], page)
+        page.driver.find_element(By.CSS_SELECTOR, 'button[data-delete="izlaz.dat"]').click() \
+            if "izlaz.dat" in page.files() else None
+        page.wait_for(lambda: page.files() == files, "the files as they were")
+    run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("4 5 6")], natives["varnelo_1"])
+
+
+# A module of the test's own in place of varnelo_2's, with the factory's
+# name, Module.textio and a file system of the real one's shape (the
+# folder's files kept as given): it asks for a line, then computes without
+# end (a loop that never waits), as a program that computes for long does
+# until Ctrl+C stops it.
+COMPUTING_MODULE = """
+var FACTORY = (Module) => new Promise((ready) => {
+    const files = new Map();
+    const base = (path) => path.split('/').pop();
+    Module.FS = {
+        mkdir() {}, chdir() {}, stat() { return {}; }, isFile() { return true; },
+        writeFile(path, bytes) { files.set(base(path), bytes); },
+        readFile(path) { return files.get(base(path)); },
+        readdir() { return ['.', '..', ...files.keys()]; },
+    };
+    for (const step of Module.preRun) step(Module);
+    const say = (text) => Module.textio.write(1, new TextEncoder().encode(text));
+    say('a number: ');
+    Promise.resolve(Module.textio.readInput(100)).then((line) => {
+        say('computing\\r\\n');
+        ready(Module);
+        for (let n = 0; ; n++) if (n % 1e8 === 0) Module.textio.write(1, new Uint8Array([0x2e]));
+    });
+});
+"""
+
+
+def computing_long(page, natives):
+    """A program that computes without end holds up nothing of the page:
+    while it computes, the page answers, the status says it is running and
+    keys typed are taken; Ctrl+C ends it at once, as at a console."""
+    factory = page.programs_table()["varnelo_2"]["modules"][0]
+    page.driver.execute_script("document.getElementById(arguments[0]).textContent = arguments[1]",
+                               factory["script"], COMPUTING_MODULE.replace("FACTORY", factory["factory"]))
+    page.start("varnelo_2")
+    page.wait_for_input()
+    page.type_line("5")
+    page.wait_for(lambda: b"computing\r\n." in page.state()["stdout"], "the program to compute")
+    # The page's own thread is free: a script of the test's runs there and
+    # sees the run going on; the terminal takes keys and the buttons stay
+    # held while it runs.
+    for _ in range(3):
+        state = page.state()
+        check_equal("the run", (state["running"], state["waitingForInput"]), (True, False), page)
+        check_equal("the page's word while it computes", page.status_line(), "varnelo_2 is running.", page)
+        check_equal("the programs offered while it computes", page.programs_offered(), [], page)
+        page.keys("123")
+    page.keys((Keys.CONTROL, "c"))
+    page.wait_for_end()
+    state = page.state()
+    check_equal("the run stopped", (state["interrupted"], state["exitStatus"]), (True, None), page)
+    check_equal("the page's word on the run", page.status_line(),
+                "varnelo_2 was stopped by Ctrl+C. Run it again, or the other program.", page)
+    check_equal("the screen's last line, ^C after the dots", page.screen()[-1].strip("."), "^C", page)
+    check_equal("errors on the browser's console", page.console_errors(), [], page)
+    run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("4 5 6")], natives["varnelo_1"])
+
+
 def reload_keeps_files(page, natives):
     """The files stay across a reload; a run that writes nothing leaves an
     existing file as it was; each is offered for download with its bytes,
@@ -362,6 +449,8 @@ CASES.update({
     "table_varnelo_2": table_case("varnelo_2"),
     "interrupted_while_waiting": interrupted_while_waiting,
     "divisors_ctrl_d_inside_a_line": ctrl_d_inside_a_line,
+    "interrupted_right_after_run": interrupted_right_after_run,
+    "computing_long": computing_long,
     "reload_keeps_files": reload_keeps_files,
     "discarded_typed_ahead": discarded_typed_ahead,
     "typed_before_the_program_asks": typed_before_the_program_asks,
