@@ -269,31 +269,46 @@ def ctrl_d_inside_a_line(page, natives):
 
 
 def interrupted_right_after_run(page, natives):
-    """Ctrl+C in the same chain of keys as the click on Run, at whatever
-    moment of the program's start it comes (its module made or not): the
-    run ends at once, each time, its files as they were or as the program
-    stopped at its first prompt leaves them."""
+    """Ctrl+C in the same chain of keys as the click on Run ends the run at
+    once, each time, at whatever moment of the program's start it comes:
+    held, the start waits until the key has reached the page (its keyup),
+    so that the program's module is not made yet; free, it comes when it
+    comes. The files are as they were, or as the program stopped at its
+    first prompt leaves them."""
     run_dialogue(page, "varnelo_2", [Typed("27")], natives["varnelo_2"])
     files = page.files()
     at_prompt = {program: run_native(natives[program], [], files, interrupt=True)[3]
                  for program in ["varnelo_1", "varnelo_2"]}
-    for program in ["varnelo_2", "varnelo_1"] * 5:
-        ActionChains(page.driver).click(
-            page.driver.find_element(By.CSS_SELECTOR, f'button[data-program="{program}"]')).click(
-            page.driver.find_element(By.ID, "terminal")).key_down(Keys.CONTROL).send_keys("c").key_up(
-            Keys.CONTROL).perform()
-        page.wait_for_end()
-        state = page.state()
-        check_equal("the run stopped", (state["program"], state["interrupted"], state["exitStatus"]),
-                    (program, True, None), page)
-        check_equal("the page's word on the run", page.status_line(),
-                    f"{program} was stopped by Ctrl+C. Run it again, or the other program.", page)
-        if page.files() != files:
-            check_equal("the files", page.files(), at_prompt[program], page)
-        check_equal("errors on the browser's console", page.console_errors(), [], page)
-        page.driver.find_element(By.CSS_SELECTOR, 'button[data-delete="izlaz.dat"]').click() \
-            if "izlaz.dat" in page.files() else None
-        page.wait_for(lambda: page.files() == files, "the files as they were")
+    page.driver.execute_script("""
+        const post = Worker.prototype.postMessage;
+        window.holdStarts = false;
+        Worker.prototype.postMessage = function (message) {
+            if (!window.holdStarts) return post.call(this, message);
+            new Promise((resolve) => document.addEventListener('keyup', resolve, { once: true }))
+                .then(() => post.call(this, message));
+        };""")
+    for held in [True, False]:
+        page.driver.execute_script("window.holdStarts = arguments[0]", held)
+        for program in ["varnelo_2", "varnelo_1"] * 5:
+            ActionChains(page.driver).click(
+                page.driver.find_element(By.CSS_SELECTOR, f'button[data-program="{program}"]')).click(
+                page.driver.find_element(By.ID, "terminal")).key_down(Keys.CONTROL).send_keys("c").key_up(
+                Keys.CONTROL).perform()
+            page.wait_for_end()
+            state = page.state()
+            check_equal("the run stopped", (state["program"], state["interrupted"], state["exitStatus"]),
+                        (program, True, None), page)
+            check_equal("the page's word on the run", page.status_line(),
+                        f"{program} was stopped by Ctrl+C. Run it again, or the other program.", page)
+            if held:
+                check_equal("what the run showed", (state["stdout"], page.screen()), (b"", ["^C"]), page)
+            if page.files() != files:
+                check_equal("the files", page.files(), at_prompt[program], page)
+                for name in set(page.files()) - set(files):
+                    page.delete(name)
+                page.wait_for(lambda: page.files() == files, "the files as they were")
+            check_equal("errors on the browser's console", page.console_errors(), [], page)
+    page.driver.execute_script("window.holdStarts = false")
     run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("4 5 6")], natives["varnelo_1"])
 
 
