@@ -80,7 +80,7 @@
     start: startRun,
     remove: (name) => folder && folder.remove(name),
   });
-  const showFolder = () => view.showFiles(folder.files(), folder.problem());
+  const showFolder = () => view.showFiles(folder.files(), folder.problem(), folder.damaged());
   const folderOpened = openFolder({
     indexedDB: window.indexedDB,
     BroadcastChannel: window.BroadcastChannel,

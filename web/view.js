@@ -41,8 +41,9 @@ class PageView {
     this.statusLine.dataset.state = going ? 'running' : run === null ? 'idle' : 'ended';
   }
 
-  // `files`: the folder's files(); `problem`: its problem().
-  showFiles(files, problem) {
+  // `files`: the folder's files(); `problem`: its problem(); `damaged`:
+  // its damaged() entries, each offered for deletion.
+  showFiles(files, problem, damaged = []) {
     const document = this.document;
     while (this.downloadUrls.length > 0) URL.revokeObjectURL(this.downloadUrls.pop());
     this.fileList.replaceChildren();
@@ -56,6 +57,21 @@ class PageView {
     };
     if (problem) note(problem);
     if (files.length === 0 && !problem) note('No files yet: a run leaves its data file here.');
+    for (const key of damaged) {
+      const row = document.createElement('tr');
+      row.dataset.damaged = key;
+      const name = document.createElement('td');
+      name.textContent = key;
+      const what = document.createElement('td');
+      what.textContent = 'damaged';
+      const remove = document.createElement('button');
+      remove.textContent = 'Delete';
+      remove.addEventListener('click', () => this.remove(key));
+      const removeCell = document.createElement('td');
+      removeCell.appendChild(remove);
+      row.append(name, what, removeCell);
+      this.fileList.appendChild(row);
+    }
     for (const { name, bytes, kept } of files) {
       const row = document.createElement('tr');
       row.dataset.file = name;
