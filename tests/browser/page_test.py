@@ -333,7 +333,7 @@ var FACTORY = (Module) => new Promise((ready) => {
     Promise.resolve(Module.textio.readInput(100)).then((line) => {
         say('computing\\r\\n');
         ready(Module);
-        for (let n = 0; ; n++) if (n % 1e8 === 0) Module.textio.write(1, new Uint8Array([0x2e]));
+        for (let n = 0; ; n++) if (n % 1e7 === 0) Module.textio.write(1, new Uint8Array([0x2e]));
     });
 });
 """
@@ -342,8 +342,19 @@ var FACTORY = (Module) => new Promise((ready) => {
 def computing_long(page, natives):
     """A program that computes without end holds up nothing of the page:
     while it computes, the page answers, the status says it is running and
-    keys typed are taken; Ctrl+C ends it at once, as at a console."""
+    keys typed are taken; Ctrl+C ends it at once, as at a console: its
+    worker says nothing more, through the whole of the run after it."""
     factory = page.programs_table()["varnelo_2"]["modules"][0]
+    page.driver.execute_script("""
+        window.heardOfWorkers = [];
+        const Made = Worker;
+        window.Worker = class extends Made {
+            constructor(url) {
+                super(url);
+                const at = heardOfWorkers.push(0) - 1;
+                this.addEventListener('message', () => heardOfWorkers[at]++);
+            }
+        };""")
     page.driver.execute_script("document.getElementById(arguments[0]).textContent = arguments[1]",
                                factory["script"], COMPUTING_MODULE.replace("FACTORY", factory["factory"]))
     page.start("varnelo_2")
@@ -367,7 +378,10 @@ def computing_long(page, natives):
                 "varnelo_2 was stopped by Ctrl+C. Run it again, or the other program.", page)
     check_equal("the screen's last line, ^C after the dots", page.screen()[-1].strip("."), "^C", page)
     check_equal("errors on the browser's console", page.console_errors(), [], page)
+    heard = page.driver.execute_script("return heardOfWorkers[0]")
     run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("4 5 6")], natives["varnelo_1"])
+    check_equal("what the stopped run's worker said after Ctrl+C",
+                page.driver.execute_script("return heardOfWorkers[0]"), heard, page)
 
 
 def reload_keeps_files(page, natives):
