@@ -12,7 +12,8 @@
 #                  page, made for the programs a user runs: a module
 #                  factory named after the program (createVarnelo1 for
 #                  varnelo_1), whose instance takes its standard streams
-#                  from the page's Module.textio, runs in emscripten's file
+#                  from the page's Module.textio (in the worker the page
+#                  runs it in), runs in emscripten's file
 #                  system in memory (Module.FS) and tells its exit status
 #                  to Module.onExit
 # Both wait in a read of standard input through Asyncify, exit through
@@ -26,11 +27,12 @@ set(web_common_options
 
 # `target` as a command-line program for node, with its script.
 function(varnelo_web_node_program target)
+  set(host_js ${CMAKE_SOURCE_DIR}/web/textio_host.js)
   set(pre_js ${CMAKE_SOURCE_DIR}/textio/platform/platform_web_node.js)
   target_link_options(${target} PRIVATE ${web_common_options}
-    -sENVIRONMENT=node -sNODERAWFS=1 "SHELL:--pre-js \"${pre_js}\"")
+    -sENVIRONMENT=node -sNODERAWFS=1 "SHELL:--pre-js \"${host_js}\"" "SHELL:--pre-js \"${pre_js}\"")
   set(make_script ${CMAKE_SOURCE_DIR}/cmake/web_node_script.cmake)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${pre_js} ${make_script})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js} ${pre_js} ${make_script})
   # A node script, not a shell's, which would complain in a current
   # directory that has been deleted. It holds the whole program, so that a
   # copy of it alone runs anywhere: a test's run as another user takes a
@@ -39,6 +41,20 @@ function(varnelo_web_node_program target)
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DSCRIPT=$<TARGET_FILE_DIR:${target}>/${target}
             -DNODE=${VARNELO_NODE} -P ${make_script}
     VERBATIM)
+endfunction()
+
+# The global name of the page's module factory of `target`, in `out`:
+# varnelo_1 -> createVarnelo1, varnelo_2_simd128 -> createVarnelo2Simd128.
+function(varnelo_web_factory_name target out)
+  string(REPLACE "_" ";" words ${target})
+  set(name create)
+  foreach(word IN LISTS words)
+    string(SUBSTRING ${word} 0 1 first)
+    string(SUBSTRING ${word} 1 -1 rest)
+    string(TOUPPER ${first} first)
+    string(APPEND name ${first}${rest})
+  endforeach()
+  set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
 # `target` for node, and given `web_module`, the page's module of it as
@@ -58,15 +74,7 @@ function(varnelo_web_program target web_module)
   if(libraries)
     target_link_libraries(${module} PRIVATE ${libraries})
   endif()
-  # varnelo_1 -> createVarnelo1
-  string(REPLACE "_" ";" words ${target})
-  set(export_name create)
-  foreach(word IN LISTS words)
-    string(SUBSTRING ${word} 0 1 first)
-    string(SUBSTRING ${word} 1 -1 rest)
-    string(TOUPPER ${first} first)
-    string(APPEND export_name ${first}${rest})
-  endforeach()
+  varnelo_web_factory_name(${target} export_name)
   target_link_options(${module} PRIVATE ${web_common_options}
-    -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=${export_name} "-sEXPORTED_RUNTIME_METHODS=['FS']")
+    -sENVIRONMENT=web,worker -sMODULARIZE=1 -sEXPORT_NAME=${export_name} "-sEXPORTED_RUNTIME_METHODS=['FS']")
 endfunction()

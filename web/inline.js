@@ -1,7 +1,10 @@
 // Makes one self-contained page: each line "@INLINE name@" of the template
-// is replaced by the text of the file given for that name, so that the
-// page needs nothing but itself (no fetch, no other file).
-//   node inline.js TEMPLATE OUTPUT name=path...
+// is replaced by the text of the file given for that name, and each line
+// "@INLINE_SCRIPTS group@" by one element <script type="text/plain"
+// id="ID"> for each file given as group/ID, in the order given (a script
+// the page reads as text, to run it elsewhere), so that the page needs
+// nothing but itself (no fetch, no other file).
+//   node inline.js TEMPLATE OUTPUT name=path... group/ID=path...
 // A script's text must not close its element early: "</script" and "<!--"
 // are written with a backslash ("<\/script", "<\!--"), which a string, a
 // template or a regular expression reads as the same characters (the
@@ -27,16 +30,8 @@ for (const pair of pairs) {
 
 const used = new Set();
 let element = null;
-const lines = fs.readFileSync(template, 'utf8').split('\n').map((line) => {
-  const open = /<(script|style)\b[^>]*>$/.exec(line);
-  if (open) element = open[1];
-  const placeholder = /^@INLINE (\S+)@$/.exec(line);
-  if (!placeholder) return line;
-  const name = placeholder[1];
-  if (!files.has(name)) {
-    console.error(`inline.js: no file given for ${name}`);
-    process.exit(1);
-  }
+
+function textOf(name, element) {
   used.add(name);
   let text = fs.readFileSync(files.get(name), 'utf8');
   text = text.replace(/^\/\/# sourceMappingURL=.*$/gm, '').replace(/^\/\*# sourceMappingURL=.*\*\/$/gm, '');
@@ -46,6 +41,30 @@ const lines = fs.readFileSync(template, 'utf8').split('\n').map((line) => {
     text = text.replace(/<\/(style)/gi, '<\\/$1');
   }
   return text.replace(/\n+$/, '');
+}
+
+const lines = fs.readFileSync(template, 'utf8').split('\n').map((line) => {
+  const open = /<(script|style)\b[^>]*>$/.exec(line);
+  if (open) element = open[1];
+  const group = /^@INLINE_SCRIPTS (\S+)@$/.exec(line);
+  if (group) {
+    const members = [...files.keys()].filter((name) => name.startsWith(group[1] + '/'));
+    if (members.length === 0) {
+      console.error(`inline.js: no file given for ${group[1]}`);
+      process.exit(1);
+    }
+    return members
+      .map((name) => `<script type="text/plain" id="${name.slice(group[1].length + 1)}">\n${textOf(name, 'script')}\n</script>`)
+      .join('\n');
+  }
+  const placeholder = /^@INLINE (\S+)@$/.exec(line);
+  if (!placeholder) return line;
+  const name = placeholder[1];
+  if (!files.has(name)) {
+    console.error(`inline.js: no file given for ${name}`);
+    process.exit(1);
+  }
+  return textOf(name, element);
 });
 for (const name of files.keys()) {
   if (!used.has(name)) {

@@ -108,6 +108,11 @@ class Page:
         s["stderr"] = bytes(s["stderr"])
         return s
 
+    def programs_table(self):
+        """The build's table of the programs the page runs, by name."""
+        rows = self.driver.execute_script("return JSON.parse(document.getElementById('program-table').textContent)")
+        return {row["name"]: row for row in rows}
+
     def files(self):
         return {name: bytes(b) for name, b in self.driver.execute_script("return window.varneloPage.files()").items()}
 
@@ -280,33 +285,58 @@ def echo_of(line):
     return line.replace(CTRL_Z, b"^Z")
 
 
+# The glyph a Windows console shows for each byte in its OEM code page,
+# 437 (web/console_screen.js shows the same): 0x00 blank, the pictures of
+# 0x01-0x1F, ASCII, the house of 0x7F, the letters and boxes of 0x80-0xFF.
+CP437_GLYPHS = (
+    " \u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642\u2640\u266a\u266b\u263c"
+    "\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191\u2193\u2192\u2190\u221f\u2194\u25b2\u25bc"
+    + "".join(chr(c) for c in range(0x20, 0x7f)) + "\u2302"
+    + bytes(range(0x80, 0x100)).decode("cp437"))
+assert len(CP437_GLYPHS) == 256
+
+
 def screen_of(transcript):
-    """The lines a terminal shows for these bytes (text, CR, LF and
-    backspace only; a form feed, the line control's page advance, and a
-    vertical tab move down a line as LF does, as in any VT terminal), as
-    window.varneloPage.screen() gives them: cells written with a blank are
-    kept, empty lines at the end dropped."""
+    """The lines a Windows console shows for these bytes, as
+    window.varneloPage.screen() gives them: CR to the start of the row, LF
+    to the start of the next, backspace one column back, a tab blanks to
+    the next multiple of eight, BEL nothing; every other byte is its code
+    page 437 glyph (a form feed, the line control's page advance, is the
+    glyph U+2640, which a blank written over it hides). Cells written with
+    a blank are kept, empty lines at the end dropped."""
     lines = [[]]
     column = 0
+    columns = 80  # the page's terminal is 80 columns wide
+
+    def put(glyph):
+        nonlocal column
+        if column == columns:
+            lines.append([])
+            column = 0
+        line = lines[-1]
+        while len(line) < column:
+            line.append(" ")
+        if column < len(line):
+            line[column] = glyph
+        else:
+            line.append(glyph)
+        column += 1
+
     for byte in transcript:
         if byte == 13:
             column = 0
-        elif byte in (10, 11, 12):
+        elif byte == 10:
             lines.append([])
+            column = 0
         elif byte == 8:
-            column = max(0, column - 1)
+            column = max(0, min(column, columns - 1) - 1)
+        elif byte == 9:
+            for _ in range(8 - column % 8):
+                put(" ")
+        elif byte == 7:
+            pass
         else:
-            if column == 80:  # the page's terminal is 80 columns wide
-                lines.append([])
-                column = 0
-            line = lines[-1]
-            while len(line) < column:
-                line.append(" ")
-            if column < len(line):
-                line[column] = chr(byte)
-            else:
-                line.append(chr(byte))
-            column += 1
+            put(CP437_GLYPHS[byte])
     text = ["".join(line) for line in lines]
     while text and text[-1] == "":
         text.pop()

@@ -98,7 +98,16 @@ DIALOGUES = {
     "divisors_27": ("varnelo_2", [Typed("27")]),
     "divisors_largest": ("varnelo_2", [Typed("2095133040")]),
     "divisors_edited_line": ("varnelo_2", [Edited(["9", Keys.BACKSPACE, "8x", Keys.BACKSPACE, "1"], "81")]),
-    "divisors_ctrl_d_inside_a_line": ("varnelo_2", [Edited(["2", (Keys.CONTROL, "d"), "7"], "27")]),
+    # Backspace over a tab erases back to the column where the tab began.
+    "divisors_backspace_over_a_tab": ("varnelo_2", [Edited([Keys.TAB, "27", Keys.BACKSPACE, Keys.BACKSPACE,
+                                                            Keys.BACKSPACE, "27"], "27")]),
+    "divisors_tab_kept": ("varnelo_2", [Edited(["2", Keys.TAB, "7", Keys.BACKSPACE, "5"], "2\t5")]),
+    # Esc clears the line being typed; cursor keys do nothing.
+    "divisors_esc_clears_the_line": ("varnelo_2", [Edited(["99", Keys.TAB, "9", Keys.ESCAPE, "27"], "27")]),
+    "divisors_arrows_dropped": ("varnelo_2", [Edited(["2", Keys.LEFT, Keys.UP, Keys.HOME, "7"], "27")]),
+    # C1 controls pasted reach no terminal: a CSI does not clear the
+    # screen, a DCS or an OSC hides nothing after it; each is glyphs.
+    "divisors_c1_controls_pasted": ("varnelo_2", [Pasted("\u009b2J\u0090x\u009d")]),
     "divisors_bad_integer": ("varnelo_2", [Typed("abc")]),
     "divisors_long_line": ("varnelo_2", [Pasted(" " * 140 + "27")]),
     "sums_first_greater": ("varnelo_1", [Typed("1.5 2 3"), Typed("3 2 1")]),
@@ -307,8 +316,9 @@ def run_dialogue(page, program, steps, native_program):
                 f"{program} ended with exit status {status}. Run it again, or the other program.", page)
     check_equal("the programs offered", page.programs_offered(), ["varnelo_1", "varnelo_2"], page)
     check_equal("errors on the browser's console", page.console_errors(), [], page)
-    # Chromium has WebAssembly's SIMD: varnelo_2 runs its build for it.
-    factory = {"varnelo_1": "createVarnelo1", "varnelo_2": "createVarnelo2Simd128"}[program]
+    # Chromium has WebAssembly's SIMD: a program runs the first module of
+    # the build's table, its build for SIMD where it has one.
+    factory = page.programs_table()[program]["modules"][0]["factory"]
     check_equal("the module run", page.state()["factory"], factory, page)
     return files
 
@@ -343,6 +353,137 @@ def interrupted_while_waiting(page, natives):
     check_equal("the files after typing to a stopped run", page.files(), files, page)
     # The other program runs next as usual.
     run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("4 5 6")], natives["varnelo_1"])
+
+
+def ctrl_d_inside_a_line(page, natives):
+    """Ctrl+D inside a line is the byte 0x04 in it, echoed as its glyph.
+    No key types that byte at the native program's terminal (there it
+    ends the read): it is given another byte no integer holds, which the
+    report does not repeat, and its echo is the page's 0x04."""
+    before = page.files()
+    page.start("varnelo_2")
+    page.wait_for_input()
+    page.keys("2", (Keys.CONTROL, "d"), "7", Keys.ENTER)
+    page.wait_for_end()
+    out, err, status, files, transcript = run_native(natives["varnelo_2"], [b"2x7\r\n"], before)
+    check_equal("the exit status", status, 1, page)
+    check_same_as_native(page, (out, err, status, files, transcript.replace(b"2x7\r\n", b"2\x047\r\n")))
+
+
+def interrupted_right_after_run(page, natives):
+    """Ctrl+C in the same chain of keys as the click on Run ends the run at
+    once, each time, at whatever moment of the program's start it comes:
+    held, the start waits until the key has reached the page (its keyup),
+    so that the program's module is not made yet; free, it comes when it
+    comes. The files are as they were, or as the program stopped at its
+    first prompt leaves them."""
+    run_dialogue(page, "varnelo_2", [Typed("27")], natives["varnelo_2"])
+    files = page.files()
+    at_prompt = {program: run_native(natives[program], [], files, interrupt=True)[3]
+                 for program in ["varnelo_1", "varnelo_2"]}
+    page.driver.execute_script("""
+        const post = Worker.prototype.postMessage;
+        window.holdStarts = false;
+        Worker.prototype.postMessage = function (message) {
+            if (!window.holdStarts) return post.call(this, message);
+            new Promise((resolve) => document.addEventListener('keyup', resolve, { once: true }))
+                .then(() => post.call(this, message));
+        };""")
+    for held in [True, False]:
+        page.driver.execute_script("window.holdStarts = arguments[0]", held)
+        for program in ["varnelo_2", "varnelo_1"] * 5:
+            ActionChains(page.driver).click(
+                page.driver.find_element(By.CSS_SELECTOR, f'button[data-program="{program}"]')).click(
+                page.driver.find_element(By.ID, "terminal")).key_down(Keys.CONTROL).send_keys("c").key_up(
+                Keys.CONTROL).perform()
+            page.wait_for_end()
+            state = page.state()
+            check_equal("the run stopped", (state["program"], state["interrupted"], state["exitStatus"]),
+                        (program, True, None), page)
+            check_equal("the page's word on the run", page.status_line(),
+                        f"{program} was stopped by Ctrl+C. Run it again, or the other program.", page)
+            if held:
+                check_equal("what the run showed", (state["stdout"], page.screen()), (b"", ["^C"]), page)
+            if page.files() != files:
+                check_equal("the files", page.files(), at_prompt[program], page)
+                for name in set(page.files()) - set(files):
+                    page.delete(name)
+                page.wait_for(lambda: page.files() == files, "the files as they were")
+            check_equal("errors on the browser's console", page.console_errors(), [], page)
+    page.driver.execute_script("window.holdStarts = false")
+    run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("4 5 6")], natives["varnelo_1"])
+
+
+# A module of the test's own in place of varnelo_2's, with the factory's
+# name, Module.textio and a file system of the real one's shape (the
+# folder's files kept as given): it asks for a line, then computes without
+# end (a loop that never waits), as a program that computes for long does
+# until Ctrl+C stops it.
+COMPUTING_MODULE = """
+var FACTORY = (Module) => new Promise((ready) => {
+    const files = new Map();
+    const base = (path) => path.split('/').pop();
+    Module.FS = {
+        mkdir() {}, chdir() {}, stat() { return {}; }, isFile() { return true; },
+        writeFile(path, bytes) { files.set(base(path), bytes); },
+        readFile(path) { return files.get(base(path)); },
+        readdir() { return ['.', '..', ...files.keys()]; },
+    };
+    for (const step of Module.preRun) step(Module);
+    const say = (text) => Module.textio.write(1, new TextEncoder().encode(text));
+    say('a number: ');
+    Promise.resolve(Module.textio.readInput(100)).then((line) => {
+        say('computing\\r\\n');
+        ready(Module);
+        for (let n = 0; ; n++) if (n % 1e7 === 0) Module.textio.write(1, new Uint8Array([0x2e]));
+    });
+});
+"""
+
+
+def computing_long(page, natives):
+    """A program that computes without end holds up nothing of the page:
+    while it computes, the page answers, the status says it is running and
+    keys typed are taken; Ctrl+C ends it at once, as at a console: its
+    worker says nothing more, through the whole of the run after it."""
+    factory = page.programs_table()["varnelo_2"]["modules"][0]
+    page.driver.execute_script("""
+        window.heardOfWorkers = [];
+        const Made = Worker;
+        window.Worker = class extends Made {
+            constructor(url) {
+                super(url);
+                const at = heardOfWorkers.push(0) - 1;
+                this.addEventListener('message', () => heardOfWorkers[at]++);
+            }
+        };""")
+    page.driver.execute_script("document.getElementById(arguments[0]).textContent = arguments[1]",
+                               factory["script"], COMPUTING_MODULE.replace("FACTORY", factory["factory"]))
+    page.start("varnelo_2")
+    page.wait_for_input()
+    page.type_line("5")
+    page.wait_for(lambda: b"computing\r\n." in page.state()["stdout"], "the program to compute")
+    # The page's own thread is free: a script of the test's runs there and
+    # sees the run going on; the terminal takes keys and the buttons stay
+    # held while it runs.
+    for _ in range(3):
+        state = page.state()
+        check_equal("the run", (state["running"], state["waitingForInput"]), (True, False), page)
+        check_equal("the page's word while it computes", page.status_line(), "varnelo_2 is running.", page)
+        check_equal("the programs offered while it computes", page.programs_offered(), [], page)
+        page.keys("123")
+    page.keys((Keys.CONTROL, "c"))
+    page.wait_for_end()
+    state = page.state()
+    check_equal("the run stopped", (state["interrupted"], state["exitStatus"]), (True, None), page)
+    check_equal("the page's word on the run", page.status_line(),
+                "varnelo_2 was stopped by Ctrl+C. Run it again, or the other program.", page)
+    check_equal("the screen's last line, ^C after the dots", page.screen()[-1].strip("."), "^C", page)
+    check_equal("errors on the browser's console", page.console_errors(), [], page)
+    heard = page.driver.execute_script("return heardOfWorkers[0]")
+    run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("4 5 6")], natives["varnelo_1"])
+    check_equal("what the stopped run's worker said after Ctrl+C",
+                page.driver.execute_script("return heardOfWorkers[0]"), heard, page)
 
 
 def reload_keeps_files(page, natives):
@@ -385,17 +526,18 @@ def discarded_typed_ahead(page, natives):
 def typed_before_the_program_asks(page, natives):
     """A key typed before the program first reads is not shown then; when
     the program asks, the line so far appears, and typing goes on after
-    it. The program's start is held until the key has reached the page
-    (its keyup), so that the key comes first whatever the machine's pace."""
+    it. The program's start (the message that starts its worker) is held
+    until the key has reached the page (its keyup), so that the key comes
+    first whatever the machine's pace."""
     before = page.files()
     page.driver.execute_script("""
         let release;
         const keyReached = new Promise((resolve) => { release = resolve; });
         document.addEventListener('keyup', () => release(), { once: true });
-        for (const name of ['createVarnelo2', 'createVarnelo2Simd128']) {
-            const create = window[name];
-            window[name] = (module) => keyReached.then(() => create(module));
-        }""")
+        const post = Worker.prototype.postMessage;
+        Worker.prototype.postMessage = function (message) {
+            keyReached.then(() => post.call(this, message));
+        };""")
     page.start("varnelo_2")
     # To the terminal's focus: before anything is shown, the terminal keeps
     # its input element out of sight, where no pointer reaches.
@@ -437,6 +579,9 @@ CASES = {name: dialogue_case(name) for name in DIALOGUES}
 CASES.update({name: table_case(program) for name, program in TABLE_CASES.items()})
 CASES.update({
     "interrupted_while_waiting": interrupted_while_waiting,
+    "divisors_ctrl_d_inside_a_line": ctrl_d_inside_a_line,
+    "interrupted_right_after_run": interrupted_right_after_run,
+    "computing_long": computing_long,
     "reload_keeps_files": reload_keeps_files,
     "discarded_typed_ahead": discarded_typed_ahead,
     "typed_before_the_program_asks": typed_before_the_program_asks,

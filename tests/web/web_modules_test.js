@@ -16,14 +16,22 @@ const { spawnSync } = require('child_process');
 
 const build = path.resolve(process.argv[2]);
 
+const TextioHost = require(path.join(__dirname, '..', '..', 'web', 'textio_host.js'));
+
+// The modules of each program as the build's table gives them to the page
+// (web/CMakeLists.txt): the first its build with SIMD where it has one.
+const table = JSON.parse(fs.readFileSync(path.join(build, 'web', 'varnelo.programs.json'), 'utf8'));
+const modules = new Map();
+for (const program of table)
+  for (const module of program.modules) modules.set(module.script.replace(/_web_module$/, ''), { program: program.name, ...module });
+
 // `module` is the program, or varnelo_2_simd128: varnelo_2 built with
 // WebAssembly's SIMD, which the page runs where the browser has it.
 function factoryOf(module) {
-  const program = module.startsWith('varnelo_1') ? 'varnelo_1' : 'varnelo_2';
-  const file = path.join(build, program, module + '_web_module.js');
-  const name = { varnelo_1: 'createVarnelo1', varnelo_2: 'createVarnelo2', varnelo_2_simd128: 'createVarnelo2Simd128' }[module];
+  const { program, script, factory } = modules.get(module);
+  const file = path.join(build, program, script + '.js');
   // A page loads the module as a script: its factory becomes a global.
-  return new Function(fs.readFileSync(file, 'utf8') + '\nreturn ' + name + ';')();
+  return new Function(fs.readFileSync(file, 'utf8') + '\nreturn ' + factory + ';')();
 }
 
 // One run: `pieces` are what the reads deliver, in order, then the end
@@ -34,20 +42,20 @@ function runModule(program, pieces, { console: atConsole, later, files = {} }) {
     const stdout = [];
     const stderr = [];
     let module = null;
-    const answer = () => left.shift() || new Uint8Array(0);
+    const answer = () => left.shift() || TextioHost.END_OF_INPUT;
     factoryOf(program)({
-      textio: {
-        isCharacterDevice: () => atConsole,
+      textio: TextioHost.textio({
+        isCharacterDevice: atConsole,
         readInput: (room) => {
           assert.ok(left.length === 0 || left[0].length <= room);
           return later ? new Promise((done) => setTimeout(() => done(answer()), 5)) : answer();
         },
         write: (stream, bytes) => {
           (stream === 2 ? stderr : stdout).push(Buffer.from(bytes));
-          return 0;
+          return TextioHost.WRITE.DONE;
         },
         discardTypedInput: () => {},
-      },
+      }),
       preRun: [
         (Module) => {
           module = Module;

@@ -8,18 +8,18 @@
 // status flags: the checked arithmetic of textio.h finds each one.
 //
 // Module.textio, as the program calls it (stream: 0 input, 1 output, 2
-// error output):
+// error output); every host makes it with web/textio_host.js, which
+// names the codes:
 //   isCharacterDevice(stream)  true for a console or terminal, or a
 //                      stream that is missing; asked once, at start
-//   readInput(room)    one read of standard input: a Uint8Array (or array)
-//                      of 1 to room bytes, an empty one at the end of
-//                      input, null or -1 when the read fails; or a Promise
-//                      of one of those, which the program waits for
+//   readInput(room)    one read of standard input, answered in one shape:
+//                      a Uint8Array of 1 to room bytes, an empty one at the
+//                      end of input, or null when the read fails; or a
+//                      Promise of that, which the program waits for
 //                      (emscripten's Asyncify)
 //   write(stream, bytes)  writes every byte (a view into the module's
-//                      memory: copy what is kept); 0 when done, 1 when no
-//                      room is left, 2 when refused, 3 for any other
-//                      failure (WriteFailure's order)
+//                      memory: copy what is kept); WRITE.DONE (0), NO_ROOM
+//                      (1), REFUSED (2) or FAILED (3), WriteFailure's order
 //   discardTypedInput()  throws away what was typed and not yet read, at
 //                      a terminal
 // The exit status reaches Module.onExit (and, under node, the process's).
@@ -42,9 +42,9 @@ EM_JS(int, textio_is_character_device, (int stream), {
 
 EM_JS(int, textio_read_input, (char* buffer, int room), {
     function deliver(bytes) {
-        if (bytes === null || bytes === undefined || typeof bytes === "number") return -1;
+        if (bytes === null) return -1;
         var count = Math.min(bytes.length, room);
-        HEAPU8.set(bytes.length > count ? bytes.slice(0, count) : bytes, buffer);
+        HEAPU8.set(bytes.subarray(0, count), buffer);
         return count;
     }
     // The run goes on from the answer: when it ends there, its exit

@@ -2,8 +2,10 @@
 // command line (`node varnelo_2.js`): Module.textio on the process's
 // own descriptors 0, 1 and 2, as platform_posix.cpp uses them, and the
 // process's environment as the program's (the statement driver reads its
-// script from it). Put in front of the module by emcc --pre-js.
+// script from it). Put in front of the module by emcc --pre-js, after
+// web/textio_host.js, which it makes Module.textio with.
 Module["textio"] = (function () {
+  var WRITE = TextioHost.WRITE;
   var fs = require("fs");
   var sleeper = new Int32Array(new SharedArrayBuffer(4));
   var tty = require("tty");
@@ -52,23 +54,7 @@ Module["textio"] = (function () {
     return failure === "EIO" || (failure === null && count === 0 && !tty.isatty(0));
   }
 
-  function writeFailureOf(code) {
-    switch (code) {
-      case "ENOSPC":
-      case "EFBIG":
-      case "EDQUOT":
-        return 1;
-      case "EACCES":
-      case "EPERM":
-      case "EROFS":
-      case "EBADF":
-        return 2;
-      default:
-        return 3;
-    }
-  }
-
-  return {
+  return TextioHost.textio({
     isCharacterDevice: function (stream) {
       if (streamMissing[stream]) return true;
       var st = fstatOf(stream);
@@ -76,7 +62,7 @@ Module["textio"] = (function () {
     },
 
     readInput: function (room) {
-      if (streamMissing[0]) return -1;
+      if (streamMissing[0]) return TextioHost.READ_FAILED;
       var buffer = new Uint8Array(room);
       var count = 0;
       var failure = null;
@@ -99,16 +85,16 @@ Module["textio"] = (function () {
       // not the terminal was the run's controlling one (which alone sends
       // the hang-up).
       if (terminalHasGoneAway(failure, count)) process.kill(process.pid, "SIGHUP");
-      return failure === null ? buffer.subarray(0, count) : -1;
+      return failure === null ? buffer.subarray(0, count) : TextioHost.READ_FAILED;
     },
 
     write: function (stream, bytes) {
-      if (streamMissing[stream]) return 3;
+      if (streamMissing[stream]) return WRITE.FAILED;
       var done = 0;
       while (done < bytes.length) {
         try {
           var written = fs.writeSync(stream, bytes, done, bytes.length - done);
-          if (written === 0) return 3;
+          if (written === 0) return WRITE.FAILED;
           done += written;
         } catch (e) {
           if (e.code === "EAGAIN" || e.code === "EWOULDBLOCK") {
@@ -116,10 +102,10 @@ Module["textio"] = (function () {
             continue;
           }
           if (e.code === "EINTR") continue;
-          return writeFailureOf(e.code);
+          return TextioHost.writeCodeOfError(e.code);
         }
       }
-      return 0;
+      return WRITE.DONE;
     },
 
     // node has no tcflush of its own: a small Perl, on the same terminal.
@@ -131,7 +117,7 @@ Module["textio"] = (function () {
         });
       } catch (e) {}
     },
-  };
+  });
 })();
 
 Module["preRun"] = Module["preRun"] || [];

@@ -1,0 +1,220 @@
+// The page's rooms under node, without a browser: the line discipline
+// (web/line_discipline.js) fed keys as the terminal gives them, with the
+// echo taken through the console's screen (web/console_screen.js) as the
+// page shows it; the screen's translation of bytes; and the folder's
+// localStorage form (web/folder_local_storage.js) on a storage in memory.
+//   node page_rooms_test.js
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('path');
+
+const web = path.join(__dirname, '..', '..', 'web');
+const { LineDiscipline } = require(path.join(web, 'line_discipline.js'));
+const { ConsoleScreen, CP437_GLYPHS } = require(path.join(web, 'console_screen.js'));
+const { openFolder } = require(path.join(web, 'folder_local_storage.js'));
+const TextioHost = require(path.join(web, 'textio_host.js'));
+
+const latin1 = (bytes) => Buffer.from(bytes).toString('latin1');
+
+// A discipline whose echo goes through a screen that starts at `column`
+// (where the prompt left it); the echo as one string of bytes.
+function discipline(column = 0) {
+  const screen = new ConsoleScreen(80);
+  screen.column = column;
+  const seen = { echo: [], interrupts: 0 };
+  const d = new LineDiscipline({
+    echo: (bytes) => {
+      screen.text(bytes);
+      seen.echo.push(...bytes);
+    },
+    column: () => screen.column,
+    interrupt: () => seen.interrupts++,
+  });
+  return { d, seen, screen };
+}
+
+const BS = '\x7f';
+const ESC = '\x1b';
+const back = (n) => '\b'.repeat(n) + ' '.repeat(n) + '\b'.repeat(n);
+
+// keys: what the terminal gives, one string a key (or a paste), while
+// the program waits; lines: what its reads get; echo: what is shown.
+const cases = [
+  { name: 'a line', keys: ['2', '7', '\r'], lines: ['27\r\n'], echo: '27\r\n' },
+  { name: 'Enter as LF', keys: ['5\n'], lines: ['5\r\n'], echo: '5\r\n' },
+  { name: 'a correction', keys: ['9', BS, '8', 'x', '\b', '1', '\r'], lines: ['81\r\n'], echo: '9' + back(1) + '8x' + back(1) + '1\r\n' },
+  { name: 'backspace on an empty line', keys: [BS, '1', '\r'], lines: ['1\r\n'], echo: '1\r\n' },
+  { name: 'a tab at the start, erased', keys: ['\t', '2', '7', BS, BS, BS, '2', '7', '\r'], lines: ['27\r\n'],
+    echo: '\t27' + back(1) + back(1) + back(8) + '27\r\n' },
+  { name: 'a tab after a prompt, erased to where it began', column: 13, keys: ['\t', BS, '3', '\r'], lines: ['3\r\n'],
+    echo: '\t' + back(3) + '3\r\n' },
+  { name: 'a tab inside the line, kept', column: 2, keys: ['1', '\t', '2', '\r'], lines: ['1\t2\r\n'], echo: '1\t2\r\n' },
+  { name: 'Ctrl+Z and backspace over it', keys: ['5', '\x1a', BS, '\r'], lines: ['5\r\n'], echo: '5^Z' + back(2) + '\r\n' },
+  { name: 'a line ending in Ctrl+Z', keys: ['\x1a', '\r'], lines: ['\x1a\r\n'], echo: '^Z\r\n' },
+  { name: 'Ctrl+D at the start of a line', keys: ['\x04'], lines: [''], echo: '' },
+  { name: 'Ctrl+D inside a line', keys: ['2', '\x04', '7', '\r'], lines: ['2\x047\r\n'], echo: '2\x047\r\n' },
+  { name: 'Esc clears the line', keys: ['9', '\t', '9', ESC, '2', '7', '\r'], lines: ['27\r\n'],
+    echo: '9\t9' + back(1) + back(7) + back(1) + '27\r\n' },
+  { name: 'Esc on an empty line', keys: [ESC, '1', '\r'], lines: ['1\r\n'], echo: '1\r\n' },
+  { name: 'cursor and function keys dropped', keys: ['2', '\x1b[D', '\x1b[A', '\x1bOP', '\x1b[3~', '7', '\r'],
+    lines: ['27\r\n'], echo: '27\r\n' },
+  { name: 'other controls dropped', keys: ['2', '\x01', '\x07', '7', '\r'], lines: ['27\r\n'], echo: '27\r\n' },
+  { name: 'a paste of two lines', keys: ['1 2 3\r3 2 1\r'], lines: ['1 2 3\r\n', '3 2 1\r\n'], echo: '1 2 3\r\n3 2 1\r\n',
+    readEach: true },
+  { name: 'C1 controls pasted, in UTF-8', keys: ['\u009b2J\r'], lines: ['\xc2\x9b2J\r\n'], echo: '\xc2\x9b2J\r\n' },
+];
+
+// Reads as a program does, one at a time while it waits.
+async function readAll(d, count) {
+  const got = [];
+  for (let i = 0; i < count; i++) got.push(latin1(await d.read(4096)));
+  return got;
+}
+
+for (const c of cases) {
+  test('line discipline: ' + c.name, async () => {
+    const { d, seen } = discipline(c.column || 0);
+    const reading = readAll(d, c.lines.length);
+    for (const key of c.keys) d.typed(key);
+    assert.deepStrictEqual(await reading, c.lines);
+    assert.strictEqual(latin1(seen.echo), c.echo);
+  });
+}
+
+test('line discipline: typed ahead, each line echoed where it is read', async () => {
+  const { d, seen } = discipline();
+  d.typed('12\r3');
+  assert.strictEqual(latin1(seen.echo), '');
+  assert.strictEqual(d.typedAhead, 1);
+  assert.strictEqual(latin1(d.read(100)), '12\r\n');
+  assert.strictEqual(latin1(seen.echo), '12\r\n');
+  const next = d.read(100);  // the line so far appears, typing goes on after it
+  assert.strictEqual(latin1(seen.echo), '12\r\n3');
+  d.typed(BS + '4\r');
+  assert.strictEqual(latin1(await next), '4\r\n');
+  assert.strictEqual(latin1(seen.echo), '12\r\n3' + back(1) + '4\r\n');
+});
+
+test('line discipline: a line longer than a read is taken in parts', async () => {
+  const { d } = discipline();
+  d.typed('12345\r');
+  assert.deepStrictEqual([d.read(2), d.read(2), d.read(9)].map(latin1), ['12', '34', '5\r\n']);
+});
+
+test('line discipline: Ctrl+C, discard and close', async () => {
+  const { d, seen } = discipline();
+  d.typed('1\r2\r');
+  d.discard();
+  assert.strictEqual(d.typedAhead, 0);
+  d.typed('x\x03y');
+  assert.strictEqual(seen.interrupts, 1);
+  d.close();
+  d.typed('\x03z\r');
+  assert.strictEqual(seen.interrupts, 1);
+  assert.strictEqual(d.waiting, false);
+});
+
+// The screen: controls act as at a Windows console; every other byte is
+// its code page 437 glyph, so that nothing reaches the terminal as a
+// control of its own.
+const screens = [
+  { name: 'text, CR and LF', bytes: 'ab\rc\nd', text: 'ab\rc\r\nd' },
+  { name: 'a tab to the next multiple of eight', bytes: 'abc\tx', text: 'abc     x' },
+  { name: 'backspace and bell', bytes: 'ab\b\x07', text: 'ab\b\x07' },
+  { name: 'the line control 1: its form feed overwritten by a blank', bytes: '\r\n\x0c\r \r', text: '\r\r\n\u2640\r \r' },
+  { name: 'ESC and the other C0 controls', bytes: '\x1b[2J\x0b\x00\x01\x1f', text: '\u2190[2J\u2642 \u263a\u25bc' },
+  { name: 'DEL and C1 bytes', bytes: '\x7f\x9b\x90\x9d\x80\xff', text: '\u2302\u00a2\u00c9\u00a5\u00c7\u00a0' },
+];
+for (const c of screens) {
+  test('console screen: ' + c.name, () => {
+    assert.strictEqual(new ConsoleScreen(80).text(Buffer.from(c.bytes, 'latin1')), c.text);
+  });
+}
+
+test('console screen: no byte is a control of the terminal', () => {
+  const all = new Uint8Array(256).map((_, i) => i);
+  for (const ch of new ConsoleScreen(80).text(all)) {
+    const code = ch.codePointAt(0);
+    assert.ok([7, 8, 10, 13].includes(code) || code >= 0x20, 'U+' + code.toString(16));
+    assert.ok(!(code >= 0x7f && code <= 0x9f), 'U+' + code.toString(16));
+  }
+  assert.strictEqual(new Set(CP437_GLYPHS.slice(1)).size, 255);
+});
+
+test('console screen: the column, through a wrap and a tab', () => {
+  const screen = new ConsoleScreen(80);
+  screen.text(Buffer.alloc(80, 0x41));
+  assert.strictEqual(screen.column, 80);
+  screen.text([0x41]);
+  assert.strictEqual(screen.column, 1);
+  screen.text([9]);
+  assert.strictEqual(screen.column, 8);
+  screen.text([8, 13]);
+  assert.strictEqual(screen.column, 0);
+});
+
+// The folder in localStorage, behind the folder's interface.
+function memoryStorage(initial = {}) {
+  const items = new Map(Object.entries(initial));
+  return {
+    full: false,
+    getItem: (key) => (items.has(key) ? items.get(key) : null),
+    setItem(key, value) {
+      if (this.full) throw new Error('QuotaExceededError');
+      items.set(key, value);
+    },
+    items,
+  };
+}
+const bytes = (text) => new Uint8Array(Buffer.from(text, 'latin1'));
+
+test('folder: a run writes back only what it changed', async () => {
+  const storage = memoryStorage();
+  const folder = await openFolder({ localStorage: storage });
+  const other = await openFolder({ localStorage: storage });
+  await folder.finishRun(new Map(), new Map([['a.dat', bytes('1')], ['b.dat', bytes('2')]]));
+  const before = folder.snapshot();
+  await other.finishRun(other.snapshot(), new Map([['a.dat', bytes('1')], ['b.dat', bytes('22')]]));  // another tab
+  const { problem } = await folder.finishRun(before, new Map([['b.dat', bytes('2')], ['c.dat', bytes('3')]]));
+  assert.strictEqual(problem, null);
+  const again = await openFolder({ localStorage: storage });
+  assert.deepStrictEqual(again.files().map((f) => [f.name, latin1(f.bytes), f.kept]), [
+    ['b.dat', '22', true],
+    ['c.dat', '3', true],
+  ]);
+  await again.remove('b.dat');
+  assert.deepStrictEqual([...(await openFolder({ localStorage: storage })).snapshot().keys()], ['c.dat']);
+});
+
+test('folder: a full storage keeps the run\'s files unkept, and says so', async () => {
+  const storage = memoryStorage();
+  const folder = await openFolder({ localStorage: storage });
+  let told = 0;
+  folder.onChange(() => told++);
+  storage.full = true;
+  const { problem } = await folder.finishRun(new Map(), new Map([['a.dat', bytes('1')]]));
+  assert.match(problem, /full/);
+  assert.deepStrictEqual(folder.files().map((f) => [f.name, f.kept]), [['a.dat', false]]);
+  assert.ok(told > 0);
+  storage.full = false;
+  await folder.finishRun(folder.snapshot(), new Map([['a.dat', bytes('1')], ['b.dat', bytes('2')]]));
+  assert.strictEqual(folder.problem(), null);
+});
+
+test('folder: no storage, damaged entries and names no program could make', async () => {
+  const none = await openFolder({ localStorage: { getItem() { throw new Error('blocked'); } } });
+  assert.match(none.problem(), /no storage/);
+  const storage = memoryStorage({ 'varnelo.files': JSON.stringify({ 'a/b': 'MQ==', 'ok.dat': 'MQ==', 'bad.dat': '!!' }) });
+  const folder = await openFolder({ localStorage: storage });
+  assert.deepStrictEqual(folder.files().map((f) => f.name), ['ok.dat']);
+  assert.deepStrictEqual(folder.damaged(), ['bad.dat']);
+  assert.ok(folder.problem());
+});
+
+test('the host: write codes in WriteFailure\'s order, one shape of a read', () => {
+  assert.deepStrictEqual(TextioHost.WRITE, { DONE: 0, NO_ROOM: 1, REFUSED: 2, FAILED: 3 });
+  assert.deepStrictEqual(['ENOSPC', 'EROFS', 'EIO'].map(TextioHost.writeCodeOfError), [1, 2, 3]);
+  assert.strictEqual(TextioHost.READ_FAILED, null);
+  assert.strictEqual(TextioHost.END_OF_INPUT.length, 0);
+});
