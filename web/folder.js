@@ -261,6 +261,9 @@ var openFolder = (function () {
         else if (!isPlainName(key)) nowIgnored.set(key, key);
         else nowStored.set(key, value.bytes);
       }
+      // A file not kept that is stored as it is now (another tab's run
+      // made it the same) is kept.
+      for (const [name, bytes] of unkept) if (nowStored.has(name) && sameBytes(nowStored.get(name), bytes)) unkept.delete(name);
       stored = nowStored;
       damaged = nowDamaged;
       ignored = nowIgnored;

@@ -551,3 +551,21 @@ test('a listener that throws does not stop the others nor the folder', async () 
   assert.strictEqual(heard, 1);
   assert.deepStrictEqual(reported, ['listener']);
 });
+
+test("a file not kept stays over another tab's, and is kept once that tab stores the same bytes", async () => {
+  const b = browser();
+  const a = await tab(b);
+  const other = await tab(b);
+  b.idb.faults.full = 'put';
+  await run(a, { 'izlaz.dat': 'mine' });
+  b.idb.faults.full = undefined;
+  let told = changed(a);
+  await run(other, { 'izlaz.dat': 'theirs' });
+  await told;
+  assert.deepStrictEqual(listing(a), [['izlaz.dat', 'mine', false]]);
+  told = changed(a);
+  await run(other, { 'izlaz.dat': 'mine' });
+  await told;
+  assert.deepStrictEqual(listing(a), [['izlaz.dat', 'mine', true]]);
+  assert.strictEqual(a.problem(), null);
+});
