@@ -215,24 +215,27 @@ var openFolder = (function () {
       } catch (error) {
         // One record that cannot be read fails them all: each on its own.
       }
+      // The keys, then each record, in one transaction: one view of the
+      // folder.
       const transaction = open.transaction(STORE, 'readonly');
+      const done = transactionDone(transaction);
       const store = transaction.objectStore(STORE);
-      const keys = await requestDone(store.getAllKeys());
       const records = [];
-      const second = open.transaction(STORE, 'readonly');
-      const inSecond = second.objectStore(STORE);
-      for (const key of keys) {
-        const request = inSecond.get(key);
-        const record = [key, undefined];
-        records.push(record);
-        request.onsuccess = () => {
-          record[1] = request.result;
-        };
-        request.onerror = (event) => {
-          if (event && typeof event.preventDefault === 'function') event.preventDefault();
-        };
-      }
-      await transactionDone(second);
+      const keys = store.getAllKeys();
+      keys.onsuccess = () => {
+        for (const key of keys.result) {
+          const record = [key, undefined];
+          records.push(record);
+          const request = store.get(key);
+          request.onsuccess = () => {
+            record[1] = request.result;
+          };
+          request.onerror = (event) => {
+            if (event && typeof event.preventDefault === 'function') event.preventDefault();
+          };
+        }
+      };
+      await done;
       return records;
     }
 
