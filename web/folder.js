@@ -266,7 +266,8 @@ var openFolder = (function () {
       }
       // A file not kept that is stored as it is now (another tab's run
       // made it the same) is kept.
-      for (const [name, bytes] of unkept) if (nowStored.has(name) && sameBytes(nowStored.get(name), bytes)) unkept.delete(name);
+      for (const [name, bytes] of unkept)
+        if (nowStored.has(name) && sameBytes(nowStored.get(name), bytes)) unkept.delete(name);
       stored = nowStored;
       damaged = nowDamaged;
       ignored = nowIgnored;
@@ -365,14 +366,22 @@ var openFolder = (function () {
         }
         await done;
       } catch (error) {
-        notes.set('old', 'The files an older form of this page kept could not be moved to its new storage (' + why(error) + '); they are left where they were.');
+        notes.set(
+          'old',
+          'The files an older form of this page kept could not be moved to its new storage (' +
+            why(error) +
+            '); they are left where they were.'
+        );
         unkeptReason = why(error);
         keepHere();
         return;
       }
       old.forget();
       if (clashes.length > 0)
-        notes.set('old', 'The folder held ' + listOf(clashes) + ' already; the copy an older form of this page kept was dropped.');
+        notes.set(
+          'old',
+          'The folder held ' + listOf(clashes) + ' already; the copy an older form of this page kept was dropped.'
+        );
     }
 
     // ---- What the page sees.
@@ -425,7 +434,8 @@ var openFolder = (function () {
           if (was === undefined || !sameBytes(was, bytes)) puts.push([name, new Uint8Array(bytes)]);
         }
         for (const name of before.keys()) if (!after.has(name) && isPlainName(name)) deletes.push(name);
-        if (strange.length > 0) notes.set('run', 'A run left ' + listOf(strange) + ', which is not a name a file can have here: it is not kept.');
+        if (strange.length > 0)
+          notes.set('run', 'A run left ' + listOf(strange) + ', which is not a name a file can have here: it is not kept.');
         if (puts.length === 0 && deletes.length === 0) {
           if (strange.length > 0) notify();
           return { problem: strange.length > 0 ? notes.get('run') : null };
@@ -466,7 +476,8 @@ var openFolder = (function () {
           await write([], [key]);
         } catch (error) {
           if (known) {
-            notes.set('delete', quoted(name) + ' could not be deleted (' + (error === null ? 'the page has no storage' : why(error)) + ').');
+            const reason = error === null ? 'the page has no storage' : why(error);
+            notes.set('delete', quoted(name) + ' could not be deleted (' + reason + ').');
             notify();
           }
           return;
@@ -513,7 +524,16 @@ var openFolder = (function () {
       notes.set('internal', 'The folder failed: ' + String(error) + '.');
     }
 
-    return { files, problem, damaged: () => [...damaged.keys(), ...ignored.keys()].sort(), snapshot, finishRun, remove, onChange };
+    return {
+      files,
+      problem,
+      // Every stored entry that is not listed: each can be removed.
+      damaged: () => [...damaged.keys(), ...ignored.keys()].sort(),
+      snapshot,
+      finishRun,
+      remove,
+      onChange,
+    };
   }
 
   return openFolder;

@@ -32,7 +32,8 @@ function isKey(key) {
 //   openFails: an error name with which the open request fails
 class FakeIndexedDB {
   constructor() {
-    this.databases = new Map(); // name -> { version, stores: Map(name -> Map(key -> value)), queue, connections }
+    // name -> { version, stores: name -> Map(key -> value), busy, waiting transactions, connections }
+    this.databases = new Map();
     this.faults = {};
   }
 
@@ -52,7 +53,8 @@ class FakeIndexedDB {
   }
 
   database(name) {
-    if (!this.databases.has(name)) this.databases.set(name, { version: 0, stores: new Map(), busy: false, waiting: [], connections: new Set() });
+    if (!this.databases.has(name))
+      this.databases.set(name, { version: 0, stores: new Map(), busy: false, waiting: [], connections: new Set() });
     return this.databases.get(name);
   }
 
@@ -288,7 +290,8 @@ class Transaction {
       return;
     }
     this.finished = true;
-    for (const [name, view] of this.stores) if (view !== null && this.mode === 'readwrite') this.connection.database.stores.set(name, view);
+    for (const [name, view] of this.stores)
+      if (view !== null && this.mode === 'readwrite') this.connection.database.stores.set(name, view);
     setTimeout(() => {
       if (this.oncomplete) this.oncomplete({ target: this, type: 'complete' });
       this.done();

@@ -281,7 +281,11 @@ const unavailable = [
   },
   { name: 'blocked: open throws', faults: { openThrows: 'SecurityError' }, says: /does not let this page keep files.*SecurityError/ },
   // Chromium with site data blocked; Firefox in a private window, once.
-  { name: 'blocked: the open fails', faults: { openFails: 'UnknownError' }, says: /does not let this page keep files: its storage could not be opened \(UnknownError\)/ },
+  {
+    name: 'blocked: the open fails',
+    faults: { openFails: 'UnknownError' },
+    says: /does not let this page keep files: its storage could not be opened \(UnknownError\)/,
+  },
   { name: 'blocked: the open fails otherwise', faults: { openFails: 'InvalidStateError' }, says: /does not let this page keep files.*InvalidStateError/ },
   { name: 'a newer database', plantVersion: 2, says: /does not let this page keep files.*VersionError/ },
 ];
