@@ -434,6 +434,7 @@ var openFolder = (function () {
           if (was === undefined || !sameBytes(was, bytes)) puts.push([name, new Uint8Array(bytes)]);
         }
         for (const name of before.keys()) if (!after.has(name) && isPlainName(name)) deletes.push(name);
+        notes.delete('run');
         if (strange.length > 0)
           notes.set('run', 'A run left ' + listOf(strange) + ', which is not a name a file can have here: it is not kept.');
         if (puts.length === 0 && deletes.length === 0) {

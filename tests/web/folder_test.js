@@ -415,6 +415,9 @@ test('a run that leaves a name no file can have here: not kept, with a word', as
   assert.match(result.problem, /"a\/b", which is not a name a file can have here: it is not kept/);
   assert.deepStrictEqual(stored(b), [['izlaz.dat', 'a']]);
   assert.deepStrictEqual(listing(folder), [['izlaz.dat', 'a', true]]);
+  // Said of that run alone.
+  assert.strictEqual((await run(folder, { 'izlaz.dat': 'b' })).problem, null);
+  assert.strictEqual(folder.problem(), null);
 });
 
 // The files of the older form of the page, in localStorage: moved once,
