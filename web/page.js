@@ -81,13 +81,14 @@
     remove: (name) => folder && folder.remove(name),
   });
   const showFolder = () => view.showFiles(folder.files(), folder.problem(), folder.damaged());
+  // Getters: where site data is blocked, merely reading window.indexedDB or
+  // window.localStorage throws, which the folder takes as no storage.
   const folderOpened = openFolder({
-    indexedDB: window.indexedDB,
-    BroadcastChannel: window.BroadcastChannel,
-    storage: navigator.storage,
+    get indexedDB() { return window.indexedDB; },
+    get BroadcastChannel() { return window.BroadcastChannel; },
+    get storage() { return navigator.storage; },
+    get localStorage() { return window.localStorage; },
     databaseName: 'varnelo',
-    localStorage: window.localStorage,
-    addEventListener: (kind, listener) => window.addEventListener(kind, listener),
   }).then((opened) => {
     folder = opened;
     folder.onChange(showFolder);

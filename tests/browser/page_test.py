@@ -233,13 +233,15 @@ class RowLines:
 
 
 def give_folder(page, files):
-    """The page's folder holding just `files`: a file it should not hold
-    deleted as a user deletes it, and files to give put where the page
-    keeps its folder across visits (localStorage) and the page loaded again."""
-    for name in page.files():
-        if name not in files:
+    """The page's folder holding just `files`: a file it should not hold,
+    or not with these bytes, deleted as a user deletes it, and files to
+    give put where an earlier page kept its folder (localStorage), which the
+    page takes into its own storage when it is loaded again."""
+    for name, data in page.files().items():
+        if files.get(name) != data:
             page.delete(name)
-    page.wait_for(lambda: set(page.files()) <= set(files), "the files to be deleted")
+    page.wait_for(lambda: all(files.get(name) == data for name, data in page.files().items()),
+                  "the files to be deleted")
     if page.files() != files:
         page.driver.execute_script(
             "localStorage.setItem('varnelo.files', JSON.stringify(arguments[0]))",
@@ -478,7 +480,9 @@ def computing_long(page, natives):
     check_equal("the run stopped", (state["interrupted"], state["exitStatus"]), (True, None), page)
     check_equal("the page's word on the run", page.status_line(),
                 "varnelo_2 was stopped by Ctrl+C. Run it again, or the other program.", page)
-    check_equal("the screen's last line, ^C after the dots", page.screen()[-1].strip("."), "^C", page)
+    # The dots wrap at the terminal's width, and the ^C with them: the last
+    # two rows, read on, end in it.
+    check_equal("the screen's last rows, ^C after the dots", "".join(page.screen()[-2:]).strip("."), "^C", page)
     check_equal("errors on the browser's console", page.console_errors(), [], page)
     heard = page.driver.execute_script("return heardOfWorkers[0]")
     run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("4 5 6")], natives["varnelo_1"])

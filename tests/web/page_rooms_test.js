@@ -1,8 +1,8 @@
 // The page's rooms under node, without a browser: the line discipline
 // (web/line_discipline.js) fed keys as the terminal gives them, with the
 // echo taken through the console's screen (web/console_screen.js) as the
-// page shows it; the screen's translation of bytes; and the folder's
-// localStorage form (web/folder_local_storage.js) on a storage in memory.
+// page shows it; the screen's translation of bytes; and the host's codes
+// (the folder's tests are folder_test.js).
 //   node page_rooms_test.js
 'use strict';
 const test = require('node:test');
@@ -12,7 +12,6 @@ const path = require('path');
 const web = path.join(__dirname, '..', '..', 'web');
 const { LineDiscipline } = require(path.join(web, 'line_discipline.js'));
 const { ConsoleScreen, CP437_GLYPHS } = require(path.join(web, 'console_screen.js'));
-const { openFolder } = require(path.join(web, 'folder_local_storage.js'));
 const TextioHost = require(path.join(web, 'textio_host.js'));
 
 const latin1 = (bytes) => Buffer.from(bytes).toString('latin1');
@@ -152,64 +151,6 @@ test('console screen: the column, through a wrap and a tab', () => {
   assert.strictEqual(screen.column, 8);
   screen.text([8, 13]);
   assert.strictEqual(screen.column, 0);
-});
-
-// The folder in localStorage, behind the folder's interface.
-function memoryStorage(initial = {}) {
-  const items = new Map(Object.entries(initial));
-  return {
-    full: false,
-    getItem: (key) => (items.has(key) ? items.get(key) : null),
-    setItem(key, value) {
-      if (this.full) throw new Error('QuotaExceededError');
-      items.set(key, value);
-    },
-    items,
-  };
-}
-const bytes = (text) => new Uint8Array(Buffer.from(text, 'latin1'));
-
-test('folder: a run writes back only what it changed', async () => {
-  const storage = memoryStorage();
-  const folder = await openFolder({ localStorage: storage });
-  const other = await openFolder({ localStorage: storage });
-  await folder.finishRun(new Map(), new Map([['a.dat', bytes('1')], ['b.dat', bytes('2')]]));
-  const before = folder.snapshot();
-  await other.finishRun(other.snapshot(), new Map([['a.dat', bytes('1')], ['b.dat', bytes('22')]]));  // another tab
-  const { problem } = await folder.finishRun(before, new Map([['b.dat', bytes('2')], ['c.dat', bytes('3')]]));
-  assert.strictEqual(problem, null);
-  const again = await openFolder({ localStorage: storage });
-  assert.deepStrictEqual(again.files().map((f) => [f.name, latin1(f.bytes), f.kept]), [
-    ['b.dat', '22', true],
-    ['c.dat', '3', true],
-  ]);
-  await again.remove('b.dat');
-  assert.deepStrictEqual([...(await openFolder({ localStorage: storage })).snapshot().keys()], ['c.dat']);
-});
-
-test('folder: a full storage keeps the run\'s files unkept, and says so', async () => {
-  const storage = memoryStorage();
-  const folder = await openFolder({ localStorage: storage });
-  let told = 0;
-  folder.onChange(() => told++);
-  storage.full = true;
-  const { problem } = await folder.finishRun(new Map(), new Map([['a.dat', bytes('1')]]));
-  assert.match(problem, /full/);
-  assert.deepStrictEqual(folder.files().map((f) => [f.name, f.kept]), [['a.dat', false]]);
-  assert.ok(told > 0);
-  storage.full = false;
-  await folder.finishRun(folder.snapshot(), new Map([['a.dat', bytes('1')], ['b.dat', bytes('2')]]));
-  assert.strictEqual(folder.problem(), null);
-});
-
-test('folder: no storage, damaged entries and names no program could make', async () => {
-  const none = await openFolder({ localStorage: { getItem() { throw new Error('blocked'); } } });
-  assert.match(none.problem(), /no storage/);
-  const storage = memoryStorage({ 'varnelo.files': JSON.stringify({ 'a/b': 'MQ==', 'ok.dat': 'MQ==', 'bad.dat': '!!' }) });
-  const folder = await openFolder({ localStorage: storage });
-  assert.deepStrictEqual(folder.files().map((f) => f.name), ['ok.dat']);
-  assert.deepStrictEqual(folder.damaged(), ['bad.dat']);
-  assert.ok(folder.problem());
 });
 
 test('the host: write codes in WriteFailure\'s order, one shape of a read', () => {
