@@ -3,6 +3,8 @@
 // run before it left under way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <pthread.h>
@@ -101,7 +103,10 @@ TEST(RunAfterRun, FitsInASmallStack) {
     };
     pthread_attr_t attributes;
     ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 64 * 1024), 0);
+    // Where a thread's stack may not be that small (64 KiB pages), the
+    // smallest it may be.
+    const std::size_t stackSize = std::max<std::size_t>(64 * 1024, PTHREAD_STACK_MIN);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackSize), 0);
     pthread_t thread;
     auto start = [](void* body) -> void* {
         (*static_cast<std::function<void()>*>(body))();
