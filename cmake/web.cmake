@@ -7,8 +7,3 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 # from Debian's node-acorn, which lies in /usr/share/nodejs: Debian's node
 # looks there by itself, a node from elsewhere only when told.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
-
-# What its libc++ lacks of C++20, in front of every source. The flags are
-# a command line's text: the path is quoted, for a tree at a path with a
-# blank.
-set(CMAKE_CXX_FLAGS_INIT "-include \"${CMAKE_CURRENT_LIST_DIR}/../textio/common/libcxx_gaps.h\"")

@@ -52,6 +52,18 @@
 
 namespace DIVISOR_LANES_NAMESPACE {
 
+// A value's bytes as another type of the same size: std::bit_cast where
+// the standard library has it, the compiler's builtin behind it where not
+// (the libc++ of Debian's emscripten).
+template <class To, class From>
+constexpr To bitsAs(const From& from) noexcept {
+#ifdef __cpp_lib_bit_cast
+    return std::bit_cast<To>(from);
+#else
+    return __builtin_bit_cast(To, from);
+#endif
+}
+
 // Steps the multiples of three from `first` to `last` one at a time,
 // starting with a division; 64-bit, so no step can overflow.
 [[gnu::noinline]] inline void scalarRange(std::int32_t n, std::int64_t first, std::int64_t last, DivisorFound found) {
@@ -197,7 +209,7 @@ template <typename V, int VECTORS>
     // value, never by address, and so stay in registers.
     auto toVectors = [](LaneValues<LANES> values, std::int32_t scale, std::int32_t bias) {
         for (std::int32_t& value : values) value = value * scale + bias;
-        return std::bit_cast<Vectors>(values);
+        return bitsAs<Vectors>(values);
     };
     Vectors remainders = toVectors(r, 1, -1);
     Vectors groupSteps = toVectors(stepped, STEPS, 0);
@@ -207,7 +219,7 @@ template <typename V, int VECTORS>
         c = runGroups<V, VECTORS>(n, c, remainders, groupSteps);
         if (c + GROUP - 3 > n) break;
         // The group at c needs a replay; the lanes are after it.
-        r = std::bit_cast<LaneValues<LANES>>(remainders);
+        r = bitsAs<LaneValues<LANES>>(remainders);
         for (std::int32_t& value : r) value += 1;
         replayGroup<LANES>(c, r, stepped, found);
         remainders = toVectors(r, 1, -1);

@@ -3,7 +3,11 @@
 // run before it left under way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <functional>
+#include <pthread.h>
 
 #include "sim.h"
 #include "statements/program.h"
@@ -80,6 +84,40 @@ TEST(RunAfterRun, StartsWithNoUnitConnected) {
     EXPECT_EQ(next.out, "");
     EXPECT_EQ(next.calls[static_cast<std::size_t>(sim::Call::WRITE_FILE)], 0);
     EXPECT_EQ(next.calls[static_cast<std::size_t>(sim::Call::CLOSE)], 0);
+}
+
+// A run starts, writes and ends on a stack of 64 KiB, what newer
+// emscripten releases give a WebAssembly program: the run's state, larger
+// than that, is never a temporary on the stack. A run that needs more
+// overflows the thread's stack, and the test crashes.
+TEST(RunAfterRun, FitsInASmallStack) {
+    sim::World world;
+    sim::Outcome outcome;
+    std::function<void()> run = [&] {
+        outcome = sim::runStatements(world, [] {
+            beginWrite(UNIT_CONSOLE_OUT);
+            putInteger(7);
+            endWrite();
+            textio::endProgram(0);
+        });
+    };
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    // Where a thread's stack may not be that small (64 KiB pages), the
+    // smallest it may be.
+    const std::size_t stackSize = std::max<std::size_t>(64 * 1024, PTHREAD_STACK_MIN);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackSize), 0);
+    pthread_t thread;
+    auto start = [](void* body) -> void* {
+        (*static_cast<std::function<void()>*>(body))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, start, &run), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(visible(outcome.err), "");
+    EXPECT_EQ(outcome.out, "          7\r\n");
 }
 
 }  // namespace

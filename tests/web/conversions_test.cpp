@@ -3,7 +3,7 @@
 // both ways (conversions.cpp) is given the same lines, every edge that F
 // editing and the reader have and a large sample of all values, and must
 // answer each the same. Under WebAssembly the tool runs under node, with
-// the replacements of textio/common/libcxx_gaps.h.
+// the fallbacks of textio/common/conversions.h.
 #include <gtest/gtest.h>
 
 #include <bit>

@@ -5,11 +5,11 @@
 #include "format/f_editing.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
+#include "common/conversions.h"
 #include "platform/platform.h"
 
 namespace textio {
@@ -41,7 +41,7 @@ bool incrementLast(std::string& digits) {
 
 Decimal decimalOf(float value) {
     Decimal decimal;
-    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    std::uint32_t bits = bitCast<std::uint32_t>(value);
     if ((bits & 0x7fffffff) == 0) {
         decimal.digits = "0";
         return decimal;
@@ -54,8 +54,7 @@ Decimal decimalOf(float value) {
     std::to_chars_result result;
     {
         platform::TrapsHeld held;
-        result = std::to_chars(text, text + sizeof text, std::abs(static_cast<double>(value)),
-                               std::chars_format::scientific, 120);
+        result = toScientificChars(text, text + sizeof text, std::abs(static_cast<double>(value)), 120);
     }
     std::string_view shown(text, static_cast<std::size_t>(result.ptr - text));
     std::size_t e = shown.find('e');
@@ -95,7 +94,7 @@ std::string specialText(std::uint32_t bits, std::int32_t width) {
 }  // namespace
 
 EditedField editF(float value, std::int32_t width, std::int32_t decimals) {
-    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    std::uint32_t bits = bitCast<std::uint32_t>(value);
     if ((bits & 0x7f800000) == 0x7f800000) return {0, specialText(bits, width)};
 
     Decimal decimal = decimalOf(value);

@@ -1,8 +1,8 @@
 // The walk of a compiled format against the items of a statement.
 #include <algorithm>
-#include <bit>
 #include <string>
 
+#include "common/conversions.h"
 #include "common/overloaded.h"
 #include "errors/run_time_error.h"
 #include "format/f_editing.h"
@@ -216,7 +216,7 @@ private:
             writeAField(std::string_view(bytes, 4), width);
         };
         std::visit(Overloaded{[&](const CharacterItem& character) { writeAField(items_.textOf(character), width); },
-                              [&](const RealItem& real) { bytesOf(std::bit_cast<std::uint32_t>(real.value)); },
+                              [&](const RealItem& real) { bytesOf(bitCast<std::uint32_t>(real.value)); },
                               [&](const IntegerItem& integer) { bytesOf(static_cast<std::uint32_t>(integer.value)); }},
                    item);
     }

@@ -1,8 +1,8 @@
 // The operating-system services the library rests on. Everything that
 // touches the OS goes through here; the build picks one platform's
-// implementation (platform_win32.cpp, platform_web.cpp for WebAssembly, or
-// platform_posix.cpp with floating_point_posix.cpp). Each operation states
-// what its callers rely on.
+// implementation (platform_win32.cpp; platform_web.cpp for WebAssembly, or
+// platform_posix.cpp with floating_point_posix.cpp, each with the files of
+// posix_files.cpp). Each operation states what its callers rely on.
 #pragma once
 
 #include <cstddef>

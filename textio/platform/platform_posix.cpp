@@ -1,4 +1,5 @@
-// POSIX implementation of the platform services.
+// POSIX implementation of the platform services: the standard streams,
+// the signals and the floating point; the files are posix_files.cpp's.
 #include "platform/platform.h"
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/floating_point_posix.h"
+#include "platform/posix_files.h"
 
 namespace textio::platform {
 namespace {
@@ -75,71 +77,6 @@ bool terminalHasGoneAway() {
     return poll(&input, 1, 0) == 1 && (input.revents & POLLHUP) != 0;
 }
 
-// Makes the call until it is not interrupted by a signal (EINTR). When
-// `fd` is non-blocking and the call would block (EAGAIN), waits with poll
-// until the descriptor is ready for `events` and makes it again: a slow
-// reader, a paused terminal or input not typed yet is no failure. Events
-// 0: a call that cannot block. The result is the call's last; on -1,
-// errno tells why.
-template <class Call>
-auto retried(Call call, int fd = -1, short events = 0) -> decltype(call()) {
-    for (;;) {
-        auto result = call();
-        if (result != -1) return result;
-        if (errno == EINTR) continue;
-        if (events == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return result;
-        struct pollfd waitFor = {fd, events, 0};
-        if (poll(&waitFor, 1, -1) == -1 && errno != EINTR) return result;
-    }
-}
-
-WriteFailure writeFailureOf(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EFBIG:  // beyond the file-size limit
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return WriteFailure::DISK_FULL;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EBADF:  // the descriptor was not opened for writing
-        return WriteFailure::ACCESS_DENIED;
-    default: return WriteFailure::OTHER;
-    }
-}
-
-WriteFailure writeAll(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        ssize_t written = retried([&] { return write(fd, bytes, count); }, fd, POLLOUT);
-        if (written < 0) return writeFailureOf(errno);
-        if (written == 0) return WriteFailure::OTHER;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return WriteFailure::NONE;
-}
-
-OpenFailure openFailureOf(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return OpenFailure::NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-    case EBUSY: return OpenFailure::ACCESS_DENIED;
-    case EEXIST: return OpenFailure::ALREADY_EXISTS;
-    case EMFILE:
-    case ENFILE: return OpenFailure::TOO_MANY_OPEN;
-    default: return OpenFailure::INVALID;
-    }
-}
-
 }  // namespace
 
 void startProcess(TrapHandler handler) {
@@ -180,49 +117,8 @@ WriteFailure writeStream(StdStream stream, const char* bytes, std::size_t count)
     return writeAll(fdOf(stream), bytes, count);
 }
 
-WriteFailure writeFile(FileHandle file, const char* bytes, std::size_t count) {
-    return writeAll(static_cast<int>(file), bytes, count);
-}
-
-bool nameExists(const char* name) {
-    struct stat st;
-    return stat(name, &st) == 0;
-}
-
-OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle& file) {
-    int flags = access == Access::READ_WRITE ? O_RDWR : access == Access::READ_ONLY ? O_RDONLY : O_WRONLY;
-    if (createNew) flags |= O_CREAT | O_EXCL;
-    int fd = retried([&] { return open(name, flags, 0666); });
-    if (fd == -1) return openFailureOf(errno);
-
-    // A directory opens for reading here, but is no file to write records to.
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
-        return OpenFailure::ACCESS_DENIED;
-    }
-    file = fd;
-    return OpenFailure::NONE;
-}
-
-std::optional<FileIdentity> identityOf(FileHandle file) {
-    struct stat st;
-    if (fstat(static_cast<int>(file), &st) != 0) return std::nullopt;
-    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
-WriteFailure cutFile(FileHandle file, std::uint64_t position) {
-    int fd = static_cast<int>(file);
-    // Cutting at the current end changes nothing and succeeds whatever the
-    // access; otherwise a file opened for reading only refuses the cut.
-    struct stat st;
-    if (fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == position) return WriteFailure::NONE;
-    int result = retried([&] { return ftruncate(fd, static_cast<off_t>(position)); });
-    if (result == 0) return WriteFailure::NONE;
-    return errno == EINVAL ? WriteFailure::ACCESS_DENIED : writeFailureOf(errno);
-}
-
-void closeFile(FileHandle file) { close(static_cast<int>(file)); }
+// The system refuses a name part that is too long itself (ENAMETOOLONG).
+bool namePartTooLong(const char*) { return false; }
 
 void exitProcess(int status) { _exit(status); }
 

@@ -4,8 +4,9 @@
 // or which platform_web_node.js makes from node's own descriptors (the
 // command line). Files are emscripten's: its file system in memory in the
 // browser, the real one under node (NODERAWFS), reached by the C library's
-// calls. WebAssembly neither traps a floating-point condition nor keeps
-// status flags: the checked arithmetic of textio.h finds each one.
+// calls (posix_files.cpp, as on a POSIX system). WebAssembly neither
+// traps a floating-point condition nor keeps status flags: the checked
+// arithmetic of textio.h finds each one.
 //
 // Module.textio, as the program calls it (stream: 0 input, 1 output, 2
 // error output); every host makes it with web/textio_host.js, which
@@ -25,13 +26,12 @@
 // The exit status reaches Module.onExit (and, under node, the process's).
 #include "platform/platform.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <emscripten.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/posix_files.h"
 
 // The host's side. readInput may answer later: its call is the one import
 // that Asyncify lets the program wait in (ASYNCIFY_IMPORTS).
@@ -93,52 +93,6 @@ WriteFailure writeFailureOfHost(int code) {
     }
 }
 
-WriteFailure writeFailureOf(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EFBIG:  // beyond the file-size limit
-    case EDQUOT: return WriteFailure::DISK_FULL;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EBADF:  // the descriptor was not opened for writing
-        return WriteFailure::ACCESS_DENIED;
-    default: return WriteFailure::OTHER;
-    }
-}
-
-OpenFailure openFailureOf(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return OpenFailure::NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-    case EBUSY: return OpenFailure::ACCESS_DENIED;
-    case EEXIST: return OpenFailure::ALREADY_EXISTS;
-    case EMFILE:
-    case ENFILE: return OpenFailure::TOO_MANY_OPEN;
-    default: return OpenFailure::INVALID;
-    }
-}
-
-// Whether a part of the path is longer than a name may be, which a POSIX
-// system refuses (ENAMETOOLONG): emscripten's file system under node would
-// cut the part short and reach another file.
-bool namePartTooLong(const char* name) {
-    for (const char* part = name;;) {
-        const char* end = std::strchr(part, '/');
-        std::size_t length = end ? static_cast<std::size_t>(end - part) : std::strlen(part);
-        if (length > NAME_MAX) return true;
-        if (!end) return false;
-        part = end + 1;
-    }
-}
-
 }  // namespace
 
 // Nothing to set: WebAssembly rounds to nearest in double precision, and
@@ -167,57 +121,18 @@ WriteFailure writeStream(StdStream stream, const char* bytes, std::size_t count)
     return writeFailureOfHost(textio_write_stream(static_cast<int>(stream), bytes, static_cast<int>(count)));
 }
 
-// emscripten's file calls are synchronous: nothing interrupts them and
-// nothing would block.
-WriteFailure writeFile(FileHandle file, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        ssize_t written = write(static_cast<int>(file), bytes, count);
-        if (written < 0) return writeFailureOf(errno);
-        if (written == 0) return WriteFailure::OTHER;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
+// A name part longer than NAME_MAX, which a POSIX system refuses
+// (ENAMETOOLONG): emscripten's file system under node would cut the part
+// short and reach another file.
+bool namePartTooLong(const char* name) {
+    for (const char* part = name;;) {
+        const char* end = std::strchr(part, '/');
+        std::size_t length = end ? static_cast<std::size_t>(end - part) : std::strlen(part);
+        if (length > NAME_MAX) return true;
+        if (!end) return false;
+        part = end + 1;
     }
-    return WriteFailure::NONE;
 }
-
-bool nameExists(const char* name) {
-    if (namePartTooLong(name)) return false;
-    struct stat st;
-    return stat(name, &st) == 0;
-}
-
-OpenFailure openFile(const char* name, bool createNew, Access access, FileHandle& file) {
-    int flags = access == Access::READ_WRITE ? O_RDWR : access == Access::READ_ONLY ? O_RDONLY : O_WRONLY;
-    if (createNew) flags |= O_CREAT | O_EXCL;
-    if (namePartTooLong(name)) return openFailureOf(ENAMETOOLONG);
-    int fd = open(name, flags, 0666);
-    if (fd == -1) return openFailureOf(errno);
-
-    // A directory opens for reading, but is no file to write records to.
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
-        return OpenFailure::ACCESS_DENIED;
-    }
-    file = fd;
-    return OpenFailure::NONE;
-}
-
-std::optional<FileIdentity> identityOf(FileHandle file) {
-    struct stat st;
-    if (fstat(static_cast<int>(file), &st) != 0) return std::nullopt;
-    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
-WriteFailure cutFile(FileHandle file, std::uint64_t position) {
-    int fd = static_cast<int>(file);
-    struct stat st;
-    if (fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == position) return WriteFailure::NONE;
-    if (ftruncate(fd, static_cast<off_t>(position)) == 0) return WriteFailure::NONE;
-    return errno == EINVAL ? WriteFailure::ACCESS_DENIED : writeFailureOf(errno);
-}
-
-void closeFile(FileHandle file) { close(static_cast<int>(file)); }
 
 // Module.onExit is told the status; under node the process ends with it.
 void exitProcess(int status) { _exit(status); }

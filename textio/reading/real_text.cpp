@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "common/conversions.h"
 #include "platform/platform.h"
 
 namespace textio {
@@ -96,7 +97,7 @@ std::optional<ErrorNumber> convertReal(std::string_view text, float& value) {
 
     platform::TrapsHeld held;  // the conversion's own inexact and range conditions stay inside it
     double wide = 0;
-    std::errc error = std::from_chars(plain.data(), plain.data() + plain.size(), wide).ec;
+    std::errc error = fromDecimalChars(plain.data(), plain.data() + plain.size(), wide).ec;
     if (error == std::errc::result_out_of_range) {
         if (beyondRange(number)) return ErrorNumber::REAL_OUT_OF_RANGE;
         wide = number.negative ? -0.0 : 0.0;

@@ -1,6 +1,7 @@
 // The start and the end of a run.
 #include "statements/program.h"
 
+#include <memory>
 #include <new>
 
 #include "errors/raised_conditions.h"
@@ -11,6 +12,17 @@ namespace textio {
 namespace {
 
 void onOutOfMemory() { raiseRunTimeError(ErrorNumber::OUT_OF_MEMORY); }
+
+// Makes `part` of the run's state again, as it is at its declaration, in
+// place: the state is too large for a temporary of it on the stack
+// (WebAssembly's stack may be 64 KiB). Its making cannot fail, so the part
+// is never left destroyed.
+template <class Part>
+void makeAfresh(Part& part) {
+    static_assert(noexcept(Part{}));
+    std::destroy_at(&part);
+    ::new (static_cast<void*>(&part)) Part{};
+}
 
 // Closes the file units in table order.
 void closeAllUnits(UnitTable& units) {
@@ -35,7 +47,7 @@ void startProgram() {
     // test installed stays.
     RunState& run = runState();
     const StatementTracer tracer = run.tracer;
-    run = RunState{};
+    makeAfresh(run);
     run.tracer = tracer;
     run.console.setUp();
     prepareReports(run.report, endProgram);

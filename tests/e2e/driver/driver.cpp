@@ -2,9 +2,9 @@
 // do, from a script in the environment variable TEXTIO_SCRIPT (or, when it
 // reads @name, in the file of that name): one statement call per line. Values read are logged to "got.txt" as soon as
 // each transfer returns.
-#include <bit>
 #include <cfenv>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +16,20 @@
 #include "textio.h"
 
 namespace {
+
+// A float's bits and the float of bits; the driver is built for
+// WebAssembly too, whose libc++ has no std::bit_cast.
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float floatOf(std::uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 // Decodes \n, \r, \t, \\ and \xNN.
 std::string unescape(const std::string& text) {
@@ -92,7 +106,7 @@ void getRealLine(const Line&) {
     float value = -777.0f;
     getReal(value);
     char text[32];
-    std::snprintf(text, sizeof text, "r %08x", std::bit_cast<std::uint32_t>(value));
+    std::snprintf(text, sizeof text, "r %08x", bitsOf(value));
     logValue(text);
 }
 
@@ -190,9 +204,7 @@ const Verb VERBS[] = {
     {"int", [](const Line& l) { putInteger(number(l.rest)); }},
     {"real", [](const Line& l) { putReal(real(l.rest)); }},
     {"realbits",
-     [](const Line& l) {
-         putReal(std::bit_cast<float>(static_cast<std::uint32_t>(std::strtoul(l.rest.c_str(), nullptr, 16))));
-     }},
+     [](const Line& l) { putReal(floatOf(static_cast<std::uint32_t>(std::strtoul(l.rest.c_str(), nullptr, 16)))); }},
     {"end", [](const Line&) { endWrite(); }},
     {"read", [](const Line& l) { beginRead(number(l.rest)); }},
     {"getint", getIntegerLine},
