@@ -204,7 +204,10 @@ class Page:
         return link.get_attribute("download"), bytes(data)
 
     def delete(self, name):
+        """Deletes a file as a user does, and waits, as a user sees, until
+        the list no longer holds it: the folder's storage has let it go."""
         self.driver.find_element(By.CSS_SELECTOR, f'button[data-delete="{name}"]').click()
+        self.wait_for(lambda: name not in self.files(), f"{name} to be deleted")
 
 
 CTRL_C = b"\x03"
