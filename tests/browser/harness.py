@@ -43,9 +43,11 @@ def find_tool(setting, names):
 
 
 class Browser:
-    """One headless Chromium with a new, empty profile, closed with the object."""
+    """One headless Chromium with a new, empty profile, closed with the
+    object; `prefs`: preferences of that profile (what a user set in its
+    settings)."""
 
-    def __init__(self):
+    def __init__(self, prefs=None):
         self.profile = tempfile.mkdtemp(prefix="varnelo-chromium-")
         options = Options()
         options.binary_location = find_tool("VARNELO_CHROMIUM", ["chromium", "chromium-browser"])
@@ -68,6 +70,8 @@ class Browser:
             options.add_argument(flag)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")
+        if prefs:
+            options.add_experimental_option("prefs", prefs)
         # What the page's scripts report on the browser's console.
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         service = Service(executable_path=find_tool("VARNELO_CHROMEDRIVER", ["chromedriver"]))
@@ -97,6 +101,12 @@ class Page:
     def open(self, url):
         self.driver.get(url)
         self.wait_for(lambda: self.driver.execute_script("return !!window.varneloPage"), "the page to start")
+
+    def new_tab(self):
+        """The same page opened in a new tab of the same browser, which the
+        driver then commands (driver.switch_to.window goes back)."""
+        self.driver.switch_to.new_window("tab")
+        return Page(self, self.path)
 
     def reload(self):
         self.driver.refresh()
@@ -202,6 +212,10 @@ class Page:
             "fetch(arguments[0]).then(r => r.arrayBuffer()).then(b => done(Array.from(new Uint8Array(b))))",
             link.get_attribute("href"))
         return link.get_attribute("download"), bytes(data)
+
+    def file_rows(self):
+        """The rows of the list of files as a user reads them: each row's text."""
+        return self.driver.execute_script("return [...document.querySelectorAll('#files tr')].map(r => r.textContent)")
 
     def delete(self, name):
         """Deletes a file as a user does, and waits, as a user sees, until

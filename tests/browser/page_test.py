@@ -578,6 +578,171 @@ def served_by_a_static_server(page, natives):
         server.server_close()
 
 
+def in_tab(page, handle):
+    """`page` as the tab `handle` shows it: the driver's commands go there."""
+    page.driver.switch_to.window(handle)
+    return page
+
+
+def two_tabs(page, natives):
+    """Two tabs of the page share one folder, as two programs share a disk:
+    a file one tab's run leaves is listed in the other, without a reload; a
+    run that writes nothing leaves a file the other tab changed while it ran
+    as that tab left it, not its own older copy; a Delete in one tab goes
+    from the other's list too."""
+    first = page.driver.current_window_handle
+    second_page = page.new_tab()
+    second = page.driver.current_window_handle
+    a, b = in_tab(page, first), second_page
+    sums = run_dialogue(a, "varnelo_1", [Typed("1 2 3"), Typed("3 2 1")], natives["varnelo_1"])
+    in_tab(b, second)
+    b.wait_for(lambda: b.files() == sums, "the other tab's file in this tab's list")
+    both = run_dialogue(b, "varnelo_2", [Typed("27")], natives["varnelo_2"])
+    check_equal("the files two runs left", sorted(both), ["delioci.dat", "izlaz.dat"], b)
+    in_tab(a, first)
+    a.wait_for(lambda: a.files() == both, "the other tab's file in this tab's list")
+    rows = [f"{name}{len(data)} bytesDelete" for name, data in sorted(both.items())]
+    check_equal("the list of files in the first tab", a.file_rows(), rows, a)
+    # A run in the second tab starts from the folder as it is, then the
+    # first tab's run changes delioci.dat while it waits.
+    in_tab(b, second)
+    b.start("varnelo_2")
+    b.wait_for_input()
+    stale = b.files()
+    in_tab(a, first)
+    newer = run_dialogue(a, "varnelo_2", [Typed("27")], natives["varnelo_2"])
+    check_equal("delioci.dat after a second run on 27", len(newer["delioci.dat"]), 42, a)
+    in_tab(b, second)
+    b.wait_for(lambda: b.files() == newer, "the other tab's change in this tab's list")
+    b.type_line("10")
+    b.wait_for_end()
+    out, err, status, left, _ = run_native(natives["varnelo_2"], [b"10\r\n"], stale)
+    check_equal("the native run on 10 writes nothing", left, stale, b)
+    state = b.state()
+    check_equal("the run on 10", (state["stdout"], state["stderr"], state["exitStatus"]), (out, err, status), b)
+    check_equal("the page's word on the run", b.status_line(),
+                f"varnelo_2 ended with exit status {status}. Run it again, or the other program.", b)
+    check_equal("the programs offered", b.programs_offered(), ["varnelo_1", "varnelo_2"], b)
+    check_equal("the files after a run that wrote nothing", b.files(), newer, b)
+    check_equal("errors on the browser's console", b.console_errors(), [], b)
+    # What is stored, as a tab that reads it anew finds it.
+    in_tab(a, first)
+    a.reload()
+    check_equal("the stored files after the run that wrote nothing", a.files(), newer, a)
+    a.delete("izlaz.dat")
+    in_tab(b, second)
+    b.wait_for(lambda: "izlaz.dat" not in b.files(), "the other tab's Delete in this tab's list")
+    check_equal("the list of files in the second tab after the first one's Delete", b.file_rows(),
+                [f"delioci.dat{len(newer['delioci.dat'])} bytesDelete"], b)
+
+
+def stored_entries(page, entries):
+    """Puts records straight into the page's database (as folder.js keeps
+    it: database "varnelo", store "files", key the name): `entries`, a
+    list of [key, value given as a script's expression]."""
+    script = ("const done = arguments[arguments.length - 1];"
+              "const request = indexedDB.open('varnelo');"
+              "request.onerror = () => done(String(request.error));"
+              "request.onsuccess = () => {"
+              "  const db = request.result;"
+              "  const transaction = db.transaction('files', 'readwrite');"
+              "  const store = transaction.objectStore('files');"
+              + "".join(f"  store.put({value}, {json.dumps(key)});" for key, value in entries) +
+              "  transaction.oncomplete = () => { db.close(); done(null); };"
+              "  transaction.onabort = () => { db.close(); done(String(transaction.error)); };"
+              "};")
+    check_equal("the records put into the page's database", page.driver.execute_async_script(script), None, page)
+
+
+def stored_keys(page):
+    """The keys of the page's database, as stored."""
+    return page.driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "const request = indexedDB.open('varnelo');"
+        "request.onsuccess = () => {"
+        "  const db = request.result;"
+        "  const keys = db.transaction('files').objectStore('files').getAllKeys();"
+        "  keys.onsuccess = () => { db.close(); done(keys.result); };"
+        "};")
+
+
+def damaged_stored_entries(page, natives):
+    """Stored entries that are not files, and names no program could make,
+    hold up nothing: the page loads and runs from the good files, lists
+    each of the others with a word on it and a Delete that removes it."""
+    good = run_dialogue(page, "varnelo_2", [Typed("27")], natives["varnelo_2"])
+    stored_entries(page, [["broken.dat", "null"], ["half.dat", "{ bytes: 'x' }"],
+                          ["a/b", "{ bytes: new Uint8Array([49]) }"],
+                          ["../escape.dat", "{ bytes: new Uint8Array([50]) }"]])
+    page.reload()
+    check_equal("the files after a reload", page.files(), good, page)
+    words = ('The stored entry "broken.dat" is damaged: it is not a file, and can be removed. '
+             'The stored entry "half.dat" is damaged: it is not a file, and can be removed. '
+             'The stored name "../escape.dat" is not one a program can make: it is ignored, and can be removed. '
+             'The stored name "a/b" is not one a program can make: it is ignored, and can be removed.')
+    damaged = ["../escape.dat", "a/b", "broken.dat", "half.dat"]
+    check_equal("the list of files", page.file_rows(),
+                [words] + [f"{key}damagedDelete" for key in damaged] +
+                [f"{name}{len(data)} bytesDelete" for name, data in good.items()], page)
+    check_equal("errors on the browser's console", page.console_errors(), [], page)
+    both = run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("3 2 1")], natives["varnelo_1"])
+    check_equal("the files the runs left", sorted(both), ["delioci.dat", "izlaz.dat"], page)
+    for key in damaged:
+        page.driver.find_element(By.CSS_SELECTOR, f'tr[data-damaged="{key}"] button').click()
+        page.wait_for(lambda: not page.driver.find_elements(By.CSS_SELECTOR, f'tr[data-damaged="{key}"]'),
+                      f"the damaged entry {key} to go")
+    check_equal("the list of files after the Deletes", page.file_rows(),
+                [f"{name}{len(data)} bytesDelete" for name, data in both.items()], page)
+    check_equal("what is stored after the Deletes", sorted(stored_keys(page)), sorted(both), page)
+    page.reload()
+    check_equal("the list of files after a reload", page.file_rows(),
+                [f"{name}{len(data)} bytesDelete" for name, data in both.items()], page)
+    check_equal("the files after a reload", page.files(), both, page)
+
+
+def full_storage(page, natives):
+    """Storage too small for a run's file: the run ends as it does
+    elsewhere, and its file stays in the tab, listed as not kept, with
+    its bytes for download; the page says so. A reload has it no more."""
+    # The quota of the page's origin, file:// for a page opened from a
+    # file, far below the 17 920 bytes varnelo_2 writes for 2095133040.
+    page.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": "file://", "quotaSize": 4096})
+    files = run_dialogue(page, "varnelo_2", [Typed("2095133040")], natives["varnelo_2"])
+    check_equal("the size of delioci.dat", len(files["delioci.dat"]), 17920, page)
+    page.wait_for(lambda: "(not kept)" in "".join(page.file_rows()), "the list to say the file is not kept")
+    check_equal("the list of files", page.file_rows(),
+                ['"delioci.dat" is not kept (the browser\'s storage for this page is full): '
+                 'it stays here until this page is closed.',
+                 "delioci.dat17920 bytes (not kept)Delete"], page)
+    check_equal("the download of delioci.dat", page.download("delioci.dat"), ("delioci.dat", files["delioci.dat"]),
+                page)
+    check_equal("what is stored", stored_keys(page), [], page)
+    page.reload()
+    check_equal("the files after a reload", page.files(), {}, page)
+    check_equal("the list of files after a reload", page.file_rows(),
+                ["No files yet: a run leaves its data file here."], page)
+
+
+def blocked_storage(page, natives):
+    """A browser that blocks site data (a user's setting): the page says it
+    cannot keep files; a run goes as anywhere, and its file is listed as
+    not kept, with its bytes for download."""
+    with Browser(prefs={"profile.default_content_setting_values.cookies": 2}) as blocked:
+        page = Page(blocked, page.path)
+        cannot = ("The browser does not let this page keep files: its storage could not be opened (UnknownError); "
+                  "site data may be blocked for it.")
+        check_equal("the list of files", page.file_rows(), [cannot], page)
+        files = run_dialogue(page, "varnelo_2", [Typed("27")], natives["varnelo_2"])
+        check_equal("the list of files after a run", page.file_rows(),
+                    [cannot + ' "delioci.dat" is not kept (the page has no storage): '
+                     'it stays here until this page is closed.',
+                     f"delioci.dat{len(files['delioci.dat'])} bytes (not kept)Delete"], page)
+        check_equal("the download of delioci.dat", page.download("delioci.dat"),
+                    ("delioci.dat", files["delioci.dat"]), page)
+        page.reload()
+        check_equal("the list of files after a reload", page.file_rows(), [cannot], page)
+
+
 TABLE_CASES = {"table_varnelo_1": "varnelo_1", "table_varnelo_2": "varnelo_2"}
 CASES = {name: dialogue_case(name) for name in DIALOGUES}
 CASES.update({name: table_case(program) for name, program in TABLE_CASES.items()})
@@ -590,6 +755,10 @@ CASES.update({
     "discarded_typed_ahead": discarded_typed_ahead,
     "typed_before_the_program_asks": typed_before_the_program_asks,
     "served_by_a_static_server": served_by_a_static_server,
+    "two_tabs": two_tabs,
+    "damaged_stored_entries": damaged_stored_entries,
+    "full_storage": full_storage,
+    "blocked_storage": blocked_storage,
 })
 
 
