@@ -584,6 +584,11 @@ def in_tab(page, handle):
     return page
 
 
+def rows_of(files):
+    """The list of files as the page shows kept files: name, size, Delete."""
+    return [f"{name}{len(data)} bytesDelete" for name, data in sorted(files.items())]
+
+
 def two_tabs(page, natives):
     """Two tabs of the page share one folder, as two programs share a disk:
     a file one tab's run leaves is listed in the other, without a reload; a
@@ -596,13 +601,13 @@ def two_tabs(page, natives):
     a, b = in_tab(page, first), second_page
     sums = run_dialogue(a, "varnelo_1", [Typed("1 2 3"), Typed("3 2 1")], natives["varnelo_1"])
     in_tab(b, second)
-    b.wait_for(lambda: b.files() == sums, "the other tab's file in this tab's list")
+    b.wait_for(lambda: b.file_rows() == rows_of(sums), "the other tab's file in this tab's list")
+    check_equal("the files in the second tab", b.files(), sums, b)
     both = run_dialogue(b, "varnelo_2", [Typed("27")], natives["varnelo_2"])
     check_equal("the files two runs left", sorted(both), ["delioci.dat", "izlaz.dat"], b)
     in_tab(a, first)
-    a.wait_for(lambda: a.files() == both, "the other tab's file in this tab's list")
-    rows = [f"{name}{len(data)} bytesDelete" for name, data in sorted(both.items())]
-    check_equal("the list of files in the first tab", a.file_rows(), rows, a)
+    a.wait_for(lambda: a.file_rows() == rows_of(both), "the other tab's file in this tab's list")
+    check_equal("the files in the first tab", a.files(), both, a)
     # A run in the second tab starts from the folder as it is, then the
     # first tab's run changes delioci.dat while it waits.
     in_tab(b, second)
@@ -613,7 +618,7 @@ def two_tabs(page, natives):
     newer = run_dialogue(a, "varnelo_2", [Typed("27")], natives["varnelo_2"])
     check_equal("delioci.dat after a second run on 27", len(newer["delioci.dat"]), 42, a)
     in_tab(b, second)
-    b.wait_for(lambda: b.files() == newer, "the other tab's change in this tab's list")
+    b.wait_for(lambda: b.file_rows() == rows_of(newer), "the other tab's change in this tab's list")
     b.type_line("10")
     b.wait_for_end()
     out, err, status, left, _ = run_native(natives["varnelo_2"], [b"10\r\n"], stale)
@@ -624,6 +629,7 @@ def two_tabs(page, natives):
                 f"varnelo_2 ended with exit status {status}. Run it again, or the other program.", b)
     check_equal("the programs offered", b.programs_offered(), ["varnelo_1", "varnelo_2"], b)
     check_equal("the files after a run that wrote nothing", b.files(), newer, b)
+    check_equal("the list of files after a run that wrote nothing", b.file_rows(), rows_of(newer), b)
     check_equal("errors on the browser's console", b.console_errors(), [], b)
     # What is stored, as a tab that reads it anew finds it.
     in_tab(a, first)
@@ -631,9 +637,9 @@ def two_tabs(page, natives):
     check_equal("the stored files after the run that wrote nothing", a.files(), newer, a)
     a.delete("izlaz.dat")
     in_tab(b, second)
-    b.wait_for(lambda: "izlaz.dat" not in b.files(), "the other tab's Delete in this tab's list")
-    check_equal("the list of files in the second tab after the first one's Delete", b.file_rows(),
-                [f"delioci.dat{len(newer['delioci.dat'])} bytesDelete"], b)
+    del newer["izlaz.dat"]
+    b.wait_for(lambda: b.file_rows() == rows_of(newer), "the other tab's Delete in this tab's list")
+    check_equal("the files in the second tab after the first one's Delete", b.files(), newer, b)
 
 
 def stored_entries(page, entries):
@@ -683,7 +689,7 @@ def damaged_stored_entries(page, natives):
     damaged = ["../escape.dat", "a/b", "broken.dat", "half.dat"]
     check_equal("the list of files", page.file_rows(),
                 [words] + [f"{key}damagedDelete" for key in damaged] +
-                [f"{name}{len(data)} bytesDelete" for name, data in good.items()], page)
+                rows_of(good), page)
     check_equal("errors on the browser's console", page.console_errors(), [], page)
     both = run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("3 2 1")], natives["varnelo_1"])
     check_equal("the files the runs left", sorted(both), ["delioci.dat", "izlaz.dat"], page)
@@ -692,11 +698,11 @@ def damaged_stored_entries(page, natives):
         page.wait_for(lambda: not page.driver.find_elements(By.CSS_SELECTOR, f'tr[data-damaged="{key}"]'),
                       f"the damaged entry {key} to go")
     check_equal("the list of files after the Deletes", page.file_rows(),
-                [f"{name}{len(data)} bytesDelete" for name, data in both.items()], page)
+                rows_of(both), page)
     check_equal("what is stored after the Deletes", sorted(stored_keys(page)), sorted(both), page)
     page.reload()
     check_equal("the list of files after a reload", page.file_rows(),
-                [f"{name}{len(data)} bytesDelete" for name, data in both.items()], page)
+                rows_of(both), page)
     check_equal("the files after a reload", page.files(), both, page)
 
 
