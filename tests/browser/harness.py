@@ -100,7 +100,7 @@ class Page:
 
     def open(self, url):
         self.driver.get(url)
-        self.wait_for(lambda: self.driver.execute_script("return !!window.varneloPage"), "the page to start")
+        self.wait_for_start("the page to start")
 
     def new_tab(self):
         """The same page opened in a new tab of the same browser, which the
@@ -110,7 +110,17 @@ class Page:
 
     def reload(self):
         self.driver.refresh()
-        self.wait_for(lambda: self.driver.execute_script("return !!window.varneloPage"), "the page to start again")
+        self.wait_for_start("the page to start again")
+
+    def wait_for_start(self, what):
+        """Waits for the page's script, then for its folder to be read (or
+        found missing): until then the page lists nothing and runs nothing."""
+        self.wait_for(lambda: self.driver.execute_script("return !!window.varneloPage"), what)
+        self.driver.execute_script(
+            "const seen = () => { window.varneloFolderSeen = true; };"
+            "window.varneloPage.ready.then(seen, seen);")
+        self.wait_for(lambda: self.driver.execute_script("return window.varneloFolderSeen === true"),
+                      "the page's folder to be read")
 
     def state(self):
         s = self.driver.execute_script("return window.varneloPage.state()")
