@@ -49,7 +49,7 @@ if [ "$kind" = deb ]; then
     [ -z "$(dpkg-deb --field "$dev" Depends)" ]
     dpkg -x "$dev" "$out/root"
     multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-    for file in include/textio/textio.h include/textio/textio_units.h lib/$multiarch/libtextio.a \
+    for file in include/textio/textio.h include/textio/textio_units.h include/textio/textio.hpp lib/$multiarch/libtextio.a \
         lib/$multiarch/cmake/textio/textio-config.cmake lib/$multiarch/pkgconfig/textio.pc \
         share/doc/libtextio-dev/copyright share/doc/libtextio-dev/changelog.gz share/doc/libtextio-dev/library.md; do
         test -f "$out/root/usr/$file" || { echo "libtextio-dev has no /usr/$file" >&2; exit 1; }

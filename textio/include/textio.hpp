@@ -1,0 +1,214 @@
+// The typed interface of the text I/O support library: one call per
+// statement, its items' types checked, a constant format text checked
+// while the program compiles.
+//
+//     textio::open(10, "total.dat");
+//     textio::write(UNIT_CONSOLE_OUT, "pieces:", pieces);
+//     textio::writef(10, "(' total:',F10.2)", total);
+//     textio::read(UNIT_CONSOLE_IN, pieces, price);
+//
+// Each call is the statement of textio.h that it names, with the same
+// bytes written and the same run-time errors.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "textio.h"
+#include "textio_format_check.hpp"
+#include "textio_real.hpp"
+
+namespace textio {
+
+// What a compile error in a formatted statement's format text names: the
+// run-time error the statement would end with, and its cause. These are
+// called by the check of a constant format text when it finds the fault,
+// which is what makes it no constant expression.
+namespace format_check {
+inline void error_6980_number_expected_in_format() {}
+inline void error_6981_format_must_begin_with_a_parenthesis() {}
+inline void error_6983_repeat_count_not_allowed_here_in_format() {}
+inline void error_6986_groups_nested_too_deeply_in_format() {}
+inline void error_6987_decimal_point_expected_in_format() {}
+inline void error_6988_unexpected_end_of_format() {}
+inline void error_6989_invalid_character_in_format() {}
+inline void error_6991_number_too_large_in_format() {}
+inline void error_6205_F_descriptor_meets_a_text_item() {}
+inline void error_6205_text_item_left_over_where_the_format_takes_no_item() {}
+inline void error_6206_real_item_left_over_where_the_format_takes_no_item() {}
+inline void error_6207_F_descriptor_meets_an_integer_item() {}
+inline void error_6207_integer_item_left_over_where_the_format_takes_no_item() {}
+
+consteval void report(FormatFault fault) {
+    switch (fault) {
+    case FormatFault::NONE: return;
+    case FormatFault::NUMBER_EXPECTED: return error_6980_number_expected_in_format();
+    case FormatFault::PARENTHESIS_EXPECTED: return error_6981_format_must_begin_with_a_parenthesis();
+    case FormatFault::COUNT_NOT_ALLOWED: return error_6983_repeat_count_not_allowed_here_in_format();
+    case FormatFault::NESTED_TOO_DEEP: return error_6986_groups_nested_too_deeply_in_format();
+    case FormatFault::POINT_EXPECTED: return error_6987_decimal_point_expected_in_format();
+    case FormatFault::ENDS_EARLY: return error_6988_unexpected_end_of_format();
+    case FormatFault::INVALID_CHARACTER: return error_6989_invalid_character_in_format();
+    case FormatFault::NUMBER_TOO_LARGE: return error_6991_number_too_large_in_format();
+    case FormatFault::TEXT_MEETS_F: return error_6205_F_descriptor_meets_a_text_item();
+    case FormatFault::TEXT_LEFT_OVER: return error_6205_text_item_left_over_where_the_format_takes_no_item();
+    case FormatFault::REAL_LEFT_OVER: return error_6206_real_item_left_over_where_the_format_takes_no_item();
+    case FormatFault::INTEGER_MEETS_F: return error_6207_F_descriptor_meets_an_integer_item();
+    case FormatFault::INTEGER_LEFT_OVER: return error_6207_integer_item_left_over_where_the_format_takes_no_item();
+    }
+}
+}  // namespace format_check
+
+namespace item_detail {
+
+// A text item: its bytes, their count taken from the text. A char array
+// ends at its first NUL, or at its end when it holds none.
+template <class T>
+concept Text = std::same_as<T, std::string> || std::same_as<T, std::string_view> || std::same_as<T, const char*> ||
+               std::same_as<T, char*> || (std::is_array_v<T> && std::same_as<std::remove_extent_t<T>, char>);
+
+template <class T>
+concept RealItem = std::same_as<T, float> || std::same_as<T, Real> || std::same_as<T, RealExpression>;
+
+template <class T>
+concept OutputItem = Text<T> || Int32Integer<T> || RealItem<T>;
+
+template <class T>
+concept InputVariable = std::same_as<T, std::int32_t> || std::same_as<T, float> || std::same_as<T, Real>;
+
+// Instantiated for an item of any other type, which the error names.
+template <class T>
+struct NotAnOutputItem {
+    static_assert(OutputItem<T>,
+                  "an output item is a text, an integer whose type fits std::int32_t, a float or a textio::Real; "
+                  "the item's type is the argument of NotAnOutputItem");
+};
+
+template <class T>
+struct NotAnInputVariable {
+    static_assert(InputVariable<T>,
+                  "an input variable is a std::int32_t, a float or a textio::Real; "
+                  "the variable's type is the argument of NotAnInputVariable");
+};
+
+template <class T>
+constexpr ItemKind kindOf() {
+    if constexpr (Text<T>) return ItemKind::TEXT;
+    else if constexpr (Int32Integer<T>) return ItemKind::INTEGER;
+    else return ItemKind::REAL;
+}
+
+// A count for the statement calls, which take 32 bits: a longer text
+// could not be held as a record all the same.
+constexpr std::int32_t lengthOf(std::size_t size) {
+    constexpr std::size_t most = 2147483647;
+    return static_cast<std::int32_t>(size < most ? size : most);
+}
+
+template <class T>
+std::string_view textOf(const T& text) {
+    if constexpr (std::is_array_v<T>) {
+        std::size_t size = 0;
+        while (size < std::extent_v<T> && text[size] != '\0') ++size;
+        return {text, size};
+    } else {
+        return text;
+    }
+}
+
+template <class T>
+void put(const T& item) {
+    if constexpr (!OutputItem<T>) {
+        static_cast<void>(NotAnOutputItem<T>{});
+    } else if constexpr (Text<T>) {
+        const std::string_view text = textOf(item);
+        putCharacter(text.data(), lengthOf(text.size()));
+    } else if constexpr (Int32Integer<T>) {
+        putInteger(static_cast<std::int32_t>(item));
+    } else {
+        putReal(Real(item).value());
+    }
+}
+
+template <class T>
+void get(T& variable) {
+    if constexpr (!InputVariable<T>) {
+        static_cast<void>(NotAnInputVariable<T>{});
+    } else if constexpr (std::same_as<T, std::int32_t>) {
+        getInteger(variable);
+    } else if constexpr (std::same_as<T, float>) {
+        getReal(variable);
+    } else {
+        getReal(real_detail::storageOf(variable));
+    }
+}
+
+}  // namespace item_detail
+
+// A format text known only at run time, for writef: checked when the
+// statement runs, as by beginWrite.
+struct RuntimeFormat {
+    std::string_view text;
+};
+
+constexpr RuntimeFormat runtimeFormat(std::string_view text) { return {text}; }
+
+// The format text of a formatted statement with items of these types. A
+// constant text is checked against them while the program compiles: a
+// text or item the statement would refuse is a compile error that calls a
+// function of format_check named after the run-time error and its cause.
+template <class... Items>
+class basic_format_string {
+public:
+    template <class T>
+        requires std::convertible_to<const T&, std::string_view>
+    consteval basic_format_string(const T& text) : text_(text) {
+        constexpr std::array<ItemKind, sizeof...(Items)> kinds = {item_detail::kindOf<Items>()...};
+        format_check::report(checkFormat(text_, kinds.data(), kinds.size()).fault);
+    }
+    constexpr basic_format_string(RuntimeFormat format) : text_(format.text) {}
+
+    constexpr std::string_view get() const { return text_; }
+
+private:
+    std::string_view text_;
+};
+
+template <class... Items>
+using format_string = basic_format_string<std::type_identity_t<Items>...>;
+
+// Connects a numbered unit to the named file (openUnit).
+inline void open(std::int32_t unit, std::string_view name) {
+    openUnit(unit, name.data(), item_detail::lengthOf(name.size()));
+}
+
+// One list-directed output statement.
+template <class... Items>
+void write(std::int32_t unit, const Items&... items) {
+    beginWrite(unit);
+    (item_detail::put(items), ...);
+    endWrite();
+}
+
+// One formatted output statement.
+template <class... Items>
+void writef(std::int32_t unit, format_string<Items...> format, const Items&... items) {
+    const std::string_view text = format.get();
+    beginWrite(unit, text.data(), item_detail::lengthOf(text.size()));
+    (item_detail::put(items), ...);
+    endWrite();
+}
+
+// One list-directed input statement.
+template <class... Vars>
+void read(std::int32_t unit, Vars&... variables) {
+    beginRead(unit);
+    (item_detail::get(variables), ...);
+    endRead();
+}
+
+}  // namespace textio
