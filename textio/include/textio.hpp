@@ -88,6 +88,15 @@ struct NotAnOutputItem {
                   "the item's type is the argument of NotAnOutputItem");
 };
 
+// A list-directed statement has no form for a real: the statement would
+// end with F6206 whatever its value.
+template <class T>
+struct RealNeedsAFormat {
+    static_assert(!RealItem<T>,
+                  "a list-directed statement writes no real (it would end with F6206): write the real with "
+                  "textio::writef and an F descriptor, as in textio::writef(unit, \"(F10.2)\", x)");
+};
+
 template <class T>
 struct NotAnInputVariable {
     static_assert(InputVariable<T>,
@@ -186,9 +195,10 @@ inline void open(std::int32_t unit, std::string_view name) {
     openUnit(unit, name.data(), item_detail::lengthOf(name.size()));
 }
 
-// One list-directed output statement.
+// One list-directed output statement: texts and integers.
 template <class... Items>
 void write(std::int32_t unit, const Items&... items) {
+    (static_cast<void>(item_detail::RealNeedsAFormat<Items>{}), ...);
     beginWrite(unit);
     (item_detail::put(items), ...);
     endWrite();
