@@ -13,13 +13,18 @@ case's, byte for byte. (Its standard output is the case's only where
 standard input is no console: at a console, an input statement ends the
 prompt's line before the user types.)
 
+The page's title and heading must be those given to it.
+
     program_page_test.py --page total.html --program total --node-program build/total
                          --cases tests/packaging/total_cases --run-at-console PATH
+                         --title TITLE --heading HEADING
 """
 
 import argparse
 import os
 import sys
+
+from selenium.webdriver.common.by import By
 
 import harness
 from harness import Browser, Page, run_native, screen_of
@@ -81,6 +86,8 @@ def main():
     parser.add_argument("--node-program", required=True, help="the program's script for node")
     parser.add_argument("--cases", required=True)
     parser.add_argument("--run-at-console", required=True)
+    parser.add_argument("--title", required=True)
+    parser.add_argument("--heading", required=True)
     args = parser.parse_args()
     if not os.path.isfile(args.page):
         parser.error(f"no page at {args.page}")
@@ -90,6 +97,8 @@ def main():
         parser.error(f"no case in {args.cases}")
     with Browser() as browser:
         page = Page(browser, args.page)
+        check_equal("the page's title", page.driver.title, args.title, page)
+        check_equal("the page's heading", page.driver.find_element(By.TAG_NAME, "h1").text, args.heading, page)
         check_equal("the programs the page offers", page.programs_offered(), [args.program], page)
         for case in cases:
             try:
