@@ -139,8 +139,11 @@ endfunction()
 # tries them: a target named ..._simd128, built with WebAssembly's SIMD,
 # is taken where the browser validates SIMD, the next one elsewhere. Each
 # module target gets the page's module and its script for node (unless it
-# has them). TITLE is the page's title, HEADING its heading (by default
-# the name of PAGE without its extension), ABOUT the sentence under it.
+# has them): the module is built from what the program is built from when
+# the function is called, which is therefore called once the program's
+# target is complete, where it was made. TITLE is the page's title,
+# HEADING its heading (by default the name of PAGE without its
+# extension), ABOUT the sentence under it.
 #   textio_add_page(TARGET PAGE [TITLE text] [HEADING text] [ABOUT text] PROGRAMS row...)
 function(textio_add_page target output)
   cmake_parse_arguments(PARSE_ARGV 2 page "" "TITLE;HEADING;ABOUT" "PROGRAMS")

@@ -22,8 +22,6 @@
 # functions that make them and the page are those the library installed
 # from this build brings (cmake/web_page.cmake).
 
-find_program(VARNELO_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
-
 set(TEXTIO_WEB_HOST_SCRIPTS ${CMAKE_SOURCE_DIR}/web/textio_host.js
                             ${CMAKE_SOURCE_DIR}/textio/platform/platform_web_node.js)
 set(TEXTIO_WEB_NODE_SCRIPT ${CMAKE_SOURCE_DIR}/cmake/web_node_script.cmake)
