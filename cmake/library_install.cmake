@@ -3,6 +3,9 @@
 # entry, a CMake package (find_package(textio CONFIG) gives textio::textio)
 # and a pkg-config file (cmake/library/). Everything goes in the install component
 # "development", which the packages make into a package of its own.
+# Installed from the web build, the library is the WebAssembly one, and
+# its CMake package brings the page (cmake/web_page.cmake, and the page's
+# files that web/CMakeLists.txt installs) in place of a pkg-config file.
 
 # Every static or object library that `target` links, at any depth, in the
 # order they are first met: the layers of the library, whatever targets
@@ -31,9 +34,11 @@ textio_layers(textio layers)
 # The build types that ask for none (Release, MinSizeRel, none at all)
 # compile the layers with -g, which adds sections and changes no
 # instruction.
-foreach(layer IN LISTS layers)
-  target_compile_options(${layer} PRIVATE $<$<NOT:$<CONFIG:Debug,RelWithDebInfo>>:-g>)
-endforeach()
+if(NOT EMSCRIPTEN)
+  foreach(layer IN LISTS layers)
+    target_compile_options(${layer} PRIVATE $<$<NOT:$<CONFIG:Debug,RelWithDebInfo>>:-g>)
+  endforeach()
+endif()
 
 set(objects)
 foreach(layer IN LISTS layers)
@@ -62,5 +67,11 @@ include(CMakePackageConfigHelpers)
 # major version.
 write_basic_package_version_file(${library_files}/cmake/textio/textio-config-version.cmake
                                  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
-install(DIRECTORY ${library_files}/cmake ${library_files}/pkgconfig DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        COMPONENT development)
+if(EMSCRIPTEN)
+  install(DIRECTORY ${library_files}/cmake DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+  install(FILES ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake ${CMAKE_SOURCE_DIR}/cmake/web_node_script.cmake
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/textio COMPONENT development)
+else()
+  install(DIRECTORY ${library_files}/cmake ${library_files}/pkgconfig DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          COMPONENT development)
+endif()

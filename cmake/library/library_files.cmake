@@ -8,5 +8,12 @@ function(textio_library_files libdir includedir version out_dir)
   string(REGEX REPLACE "/$" "" libdir_to_prefix "${libdir_to_prefix}")
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/textio-config.cmake.in ${out_dir}/cmake/textio/textio-config.cmake
                  @ONLY)
-  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/textio.pc.in ${out_dir}/pkgconfig/textio.pc @ONLY)
+  if(EMSCRIPTEN)
+    # The link options and the page, which pkg-config does not carry.
+    set(datadir ${CMAKE_INSTALL_DATADIR})
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/textio-web.cmake.in ${out_dir}/cmake/textio/textio-web.cmake
+                   @ONLY)
+  else()
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/textio.pc.in ${out_dir}/pkgconfig/textio.pc @ONLY)
+  endif()
 endfunction()
