@@ -75,23 +75,39 @@ Invocation typedRun(const std::string& program, const TypedCase& c, const TempDi
 
 std::string fileOf(const TempDir& dir, const std::string& name) { return dir.exists(name) ? dir.read(name) : ""; }
 
-class TypedAndTwin : public ::testing::TestWithParam<std::tuple<TypedCase, Input>> {};
+// The names of the files a run left in its directory.
+std::vector<std::string> namesIn(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
-TEST_P(TypedAndTwin, SameBytes) {
-    const auto& [c, kind] = GetParam();
+// Runs the typed program and its twin on the row's input and compares
+// them, and the typed program with the row's bytes where it gives them
+// (with its standard input redirected).
+void expectTheTwinsBytes(const TypedCase& c, Input kind) {
     TempDir typedDir, twinDir;
     const Result typed = run(typedRun(c.pair->typed, c, typedDir, kind));
     const Result twin = run(typedRun(c.pair->twin, c, twinDir, kind));
     EXPECT_EQ(typed.status, twin.status);
     EXPECT_EQ(visible(typed.out), visible(twin.out));
     EXPECT_EQ(visible(typed.err), visible(twin.err));
-    EXPECT_EQ(typedDir.exists(c.pair->file), twinDir.exists(c.pair->file));
+    EXPECT_EQ(namesIn(typedDir), namesIn(twinDir));
     EXPECT_EQ(visible(fileOf(typedDir, c.pair->file)), visible(fileOf(twinDir, c.pair->file)));
     if (!c.expected || kind == Input::TERMINAL) return;
     EXPECT_EQ(typed.status, c.expected->status);
     EXPECT_EQ(visible(typed.out), visible(c.expected->out));
     EXPECT_EQ(visible(typed.err), visible(c.expected->err));
     EXPECT_EQ(visible(fileOf(typedDir, c.pair->file)), visible(c.expected->file));
+}
+
+class TypedAndTwin : public ::testing::TestWithParam<std::tuple<TypedCase, Input>> {};
+
+TEST_P(TypedAndTwin, SameBytes) {
+    const auto& [c, kind] = GetParam();
+    expectTheTwinsBytes(c, kind);
 }
 
 // The cases of an example's folder (tests/packaging/<example>_cases), a
@@ -295,6 +311,9 @@ const TypedCase ITEM_CASES[] = {
                                  std::string(" text?\0\0\x40\x3e", 10)}),
                         prompt()})},
     TypedCase{{"RunTimeFormatRefused"}, &ITEMS, "5\n2\n", itemsRun({prompt()}, fReport(6987, "WRITE", "CON"), 1)},
+    // The format is its view's bytes, which end before its last parenthesis.
+    TypedCase{
+        {"RunTimeFormatIsItsViewAlone"}, &ITEMS, "5\n4\n", itemsRun({prompt()}, fReport(6988, "WRITE", "CON"), 1)},
     TypedCase{{"Reading"},
               &ITEMS,
               "6\n12 2.5 0.125\n0\n",
@@ -333,8 +352,22 @@ const TypedCase ITEM_CASES[] = {
     TypedCase{{"PowerOverflowsAsItIsStored"}, &ITEMS, "10\n1e5\n", itemsRun({prompt()}, mReport(6104), 1)},
     TypedCase{{"Square"}, &ITEMS, "11\n1.5\n0\n", itemsRun({prompt(), records({" square:    2.250"}), prompt()})},
     TypedCase{{"SquareOverflows"}, &ITEMS, "11\n-3e38\n", itemsRun({prompt()}, mReport(6104), 1)},
+    TypedCase{{"SumOfPowers"}, &ITEMS, "13\n2 3\n0\n", itemsRun({prompt(), records({" sum:      6817.0"}), prompt()})},
+    // Each eighth power is below the largest double, their sum beyond it.
+    TypedCase{{"SumOfPowersOverflows"}, &ITEMS, "13\n3.4e38 3.4e38\n", itemsRun({prompt()}, mReport(6104), 1)},
+    TypedCase{{"DifferenceOfPowers"},
+              &ITEMS,
+              "14\n2 3\n0\n",
+              itemsRun({prompt(), records({" difference:     -6817.0"}), prompt()})},
+    TypedCase{{"DifferenceOfPowersOverflows"}, &ITEMS, "14\n3.4e38 -3.4e38\n", itemsRun({prompt()}, mReport(6104), 1)},
+    TypedCase{{"Quotients"},
+              &ITEMS,
+              "15\n1 4 1 8\n0\n",
+              itemsRun({prompt(), records({" quotients:    .250    .125"}), prompt()})},
+    TypedCase{{"SecondQuotientByZero"}, &ITEMS, "15\n1 4 1 0\n", itemsRun({prompt()}, mReport(6103), 1)},
+    TypedCase{{"FirstQuotientZeroByZero"}, &ITEMS, "15\n0 0 1 1\n", itemsRun({prompt()}, mReport(6101), 1)},
     TypedCase{{"RealInAListDirectedStatement"}, &ITEMS, "12\n", itemsRun({prompt()}, fReport(6206, "WRITE", "CON"), 1)},
-    TypedCase{{"NoSuchCode"}, &ITEMS, "13\n0\n", itemsRun({prompt(), {"no such code:         13\r\n", {}}, prompt()})},
+    TypedCase{{"NoSuchCode"}, &ITEMS, "16\n0\n", itemsRun({prompt(), {"no such code:         16\r\n", {}}, prompt()})},
     TypedCase{{"NullCodeEnds"}, &ITEMS, ",\n", itemsRun({prompt()})},
     TypedCase{{"BadCode"}, &ITEMS, "1x\n", itemsRun({prompt()}, readReport(6101), 1)},
     TypedCase{{"EndOfInput"}, &ITEMS, "1\n", itemsRun({prompt(), records(TEXTS), prompt()}, readReport(6501), 1), true},
@@ -362,6 +395,21 @@ INSTANTIATE_TEST_SUITE_P(Receipt, TypedAndTwin, ::testing::Combine(::testing::Va
                          caseAndInputName);
 INSTANTIATE_TEST_SUITE_P(Items, TypedAndTwin, ::testing::Combine(::testing::ValuesIn(ITEM_CASES), KINDS),
                          caseAndInputName);
+
+// Two items of one statement that each raise a condition. The twin forms
+// them from the left, as they are written: the trap and the checks report
+// the first, the division by zero, and so do the flags, which cannot tell
+// the order and report a division by zero before an invalid operation.
+// The typed statement's items are the arguments of one call, formed in
+// the order the compiler chooses before the statement starts: a build by
+// GCC forms the second first and reports its invalid operation where the
+// processor traps and where the checks look, one by clang (the web
+// build's, the clang-asan preset's) the first. Disabled until the
+// interface forms the items in their order.
+TEST(TypedAndTwin, DISABLED_ItemsThatRaiseAreFormedFromTheLeft) {
+    const TypedCase c{{"TwoQuotientsThatRaise"}, &ITEMS, "15\n1 0 0 0\n", itemsRun({prompt()}, mReport(6103), 1)};
+    for (Input kind : {Input::PIPE, Input::TERMINAL}) expectTheTwinsBytes(c, kind);
+}
 
 // Every folder of cases is a row: none is lost to a path or a name.
 TEST(TypedAndTwin, EveryCaseFolderIsARow) {

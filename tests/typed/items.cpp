@@ -83,14 +83,16 @@ void formatted() {
     }
 }
 
-// 5: a format known at run time, chosen by the number read; the last two
-// are refused as the statement runs.
+// 5: a format known at run time, chosen by the number read; the third and
+// the last are refused as the statement runs.
 void runtimeFormatted() {
+    // The last is the bytes of its view alone, which end before the
+    // format's closing parenthesis.
     static constexpr std::string_view FORMATS[] = {"(' run time:',F7.3,2F6.1)", "(' pairs:',(2F6.2))", "(F5)",
-                                                   "(' text?',A)"};
+                                                   "(' text?',A)", std::string_view("(' cut:',3F6.2)").substr(0, 14)};
     std::int32_t which = 0;
     textio::read(UNIT_CONSOLE_IN, which);
-    if (which < 0 || which > 3) which = 0;
+    if (which < 0 || which > 4) which = 0;
     const Real a = 1.5f;
     const Real b = 0.125f;
     for (std::int32_t unit : UNITS) textio::writef(unit, textio::runtimeFormat(FORMATS[which]), a, b, a * b);
@@ -174,10 +176,39 @@ void listedReal() {
     for (std::int32_t unit : UNITS) textio::write(unit, "half:", half);
 }
 
+// The eighth power of a Real, not yet stored: near the largest single it
+// is near the largest double.
+textio::RealExpression eighth(const Real& x) { return x * x * x * x * x * x * x * x; }
+
+// 13: the sum of two eighth powers read: of two near the largest single
+// the addition itself leaves the double range, before it is stored.
+void sumOfPowers() {
+    Real a, b;
+    textio::read(UNIT_CONSOLE_IN, a, b);
+    const Real sum = eighth(a) + eighth(b);
+    for (std::int32_t unit : UNITS) textio::writef(unit, "(' sum:',F12.1)", sum);
+}
+
+// 14: the same for a difference.
+void differenceOfPowers() {
+    Real a, b;
+    textio::read(UNIT_CONSOLE_IN, a, b);
+    const Real difference = -eighth(a) - eighth(b);
+    for (std::int32_t unit : UNITS) textio::writef(unit, "(' difference:',F12.1)", difference);
+}
+
+// 15: two quotients of Reals read, items of one statement.
+void quotients() {
+    Real a, b, c, d;
+    textio::read(UNIT_CONSOLE_IN, a, b, c, d);
+    for (std::int32_t unit : UNITS) textio::writef(unit, "(' quotients:',2F8.3)", a / b, c / d);
+}
+
 }  // namespace
 
 int programMain() {
-    textio::open(FILE_UNIT, std::string("items.dat"));
+    // The name is the bytes of its view alone.
+    textio::open(FILE_UNIT, std::string_view("items.dat.old").substr(0, 9));
     for (;;) {
         std::int32_t code = 0;
         textio::write(UNIT_CONSOLE_OUT, "code?");
@@ -196,6 +227,9 @@ int programMain() {
         case 10: power(); break;
         case 11: square(); break;
         case 12: listedReal(); break;
+        case 13: sumOfPowers(); break;
+        case 14: differenceOfPowers(); break;
+        case 15: quotients(); break;
         default: textio::write(UNIT_CONSOLE_OUT, "no such code:", code);
         }
     }

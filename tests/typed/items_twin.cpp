@@ -124,17 +124,20 @@ void formatted() {
 }
 
 void runtimeFormatted() {
-    static const char* const FORMATS[] = {"(' run time:',F7.3,2F6.1)", "(' pairs:',(2F6.2))", "(F5)", "(' text?',A)"};
+    static const char* const FORMATS[] = {"(' run time:',F7.3,2F6.1)", "(' pairs:',(2F6.2))", "(F5)", "(' text?',A)",
+                                          "(' cut:',3F6.2)"};
     std::int32_t which = 0;
     beginRead(UNIT_CONSOLE_IN);
     getInteger(which);
     endRead();
-    if (which < 0 || which > 3) which = 0;
+    if (which < 0 || which > 4) which = 0;
     const float a = 1.5f;
     const float b = 0.125f;
     for (std::int32_t unit : UNITS) {
         const double product = multiplyReals(a, b);
-        beginWrite(unit, FORMATS[which], static_cast<std::int32_t>(std::strlen(FORMATS[which])));
+        // The last without its closing parenthesis.
+        const std::size_t length = std::strlen(FORMATS[which]) - (which == 4 ? 1 : 0);
+        beginWrite(unit, FORMATS[which], static_cast<std::int32_t>(length));
         putReal(a);
         putReal(b);
         putReal(storeReal(product));
@@ -266,6 +269,63 @@ void listedReal() {
     }
 }
 
+// The eighth power, each product in double precision.
+double eighth(float x) {
+    double power = x;
+    for (int factor = 1; factor < 8; ++factor) power = multiplyReals(power, x);
+    return power;
+}
+
+void sumOfPowers() {
+    float a = 0, b = 0;
+    beginRead(UNIT_CONSOLE_IN);
+    getReal(a);
+    getReal(b);
+    endRead();
+    // The left operand first, as the expression's operands are formed.
+    const double left = eighth(a);
+    const float sum = storeReal(addReals(left, eighth(b)));
+    for (std::int32_t unit : UNITS) {
+        beginFormatted(unit, "(' sum:',F12.1)");
+        putReal(sum);
+        endWrite();
+    }
+}
+
+void differenceOfPowers() {
+    float a = 0, b = 0;
+    beginRead(UNIT_CONSOLE_IN);
+    getReal(a);
+    getReal(b);
+    endRead();
+    const double left = -eighth(a);
+    const float difference = storeReal(subtractReals(left, eighth(b)));
+    for (std::int32_t unit : UNITS) {
+        beginFormatted(unit, "(' difference:',F12.1)");
+        putReal(difference);
+        endWrite();
+    }
+}
+
+// The items' quotients from the left.
+void quotients() {
+    float a = 0, b = 0, c = 0, d = 0;
+    beginRead(UNIT_CONSOLE_IN);
+    getReal(a);
+    getReal(b);
+    getReal(c);
+    getReal(d);
+    endRead();
+    for (std::int32_t unit : UNITS) {
+        const double first = divideReals(a, b);
+        const double second = divideReals(c, d);
+        beginFormatted(unit, "(' quotients:',2F8.3)");
+        putReal(storeReal(first));
+        putReal(storeReal(second));
+        endWrite();
+    }
+}
+
 }  // namespace
 
 int programMain() {
@@ -292,6 +352,9 @@ int programMain() {
         case 10: power(); break;
         case 11: square(); break;
         case 12: listedReal(); break;
+        case 13: sumOfPowers(); break;
+        case 14: differenceOfPowers(); break;
+        case 15: quotients(); break;
         default:
             beginWrite(UNIT_CONSOLE_OUT);
             text("no such code:");
