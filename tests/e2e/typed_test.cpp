@@ -64,13 +64,13 @@ struct TypedCase : NamedCase {
     const Pair* pair;
     std::string input;
     std::optional<Expected> expected;
-    // The input ends without the program's end: at a terminal Ctrl+D is
-    // typed after it, as the end of a pipe or a file.
-    bool endsInput = false;
 };
 
+// At a terminal Ctrl+D is typed after the input, as the end of a pipe or
+// a file: a run that asks for more than the row gives meets the end of
+// input there too, and is not left waiting.
 Invocation typedRun(const std::string& program, const TypedCase& c, const TempDir& dir, Input kind) {
-    return programRun(program, dir, kind, kind == Input::TERMINAL && c.endsInput ? c.input + "\x04" : c.input);
+    return programRun(program, dir, kind, kind == Input::TERMINAL ? c.input + "\x04" : c.input);
 }
 
 std::string fileOf(const TempDir& dir, const std::string& name) { return dir.exists(name) ? dir.read(name) : ""; }
@@ -146,11 +146,7 @@ std::vector<TypedCase> folderCases(const Pair& pair, const char* example) {
         const std::string input = bytesOf(folder / "input");
         Expected expected{bytesOf(folder / "stdout"), bytesOf(folder / "stderr"), bytesOf(folder / pair.file),
                           std::stoi(bytesOf(folder / "status"))};
-        // A case whose input ends before the program has read all it
-        // asks for meets the end of input.
-        TypedCase c{{caseNameOf(folder.filename().string())}, &pair, input, expected};
-        c.endsInput = expected.err == readReport(6501);
-        cases.push_back(c);
+        cases.push_back(TypedCase{{caseNameOf(folder.filename().string())}, &pair, input, expected});
     }
     return cases;
 }
@@ -194,8 +190,8 @@ const std::vector<TypedCase> TOTALS = withFolderCases(
         TypedCase{{"BadPrice"}, &TOTAL, "3 x\n", failedAfterPrompt(TOTAL_PROMPT, readReport(6103))},
         TypedCase{{"CountOutOfRange"}, &TOTAL, "2147483648 1\n", failedAfterPrompt(TOTAL_PROMPT, readReport(6100))},
         TypedCase{{"PriceOutOfRange"}, &TOTAL, "1 1e39\n", failedAfterPrompt(TOTAL_PROMPT, readReport(6104))},
-        TypedCase{{"EmptyInput"}, &TOTAL, "", failedAfterPrompt(TOTAL_PROMPT, readReport(6501)), true},
-        TypedCase{{"EndOfInputAfterTheCount"}, &TOTAL, "3\n", failedAfterPrompt(TOTAL_PROMPT, readReport(6501)), true},
+        TypedCase{{"EmptyInput"}, &TOTAL, "", failedAfterPrompt(TOTAL_PROMPT, readReport(6501))},
+        TypedCase{{"EndOfInputAfterTheCount"}, &TOTAL, "3\n", failedAfterPrompt(TOTAL_PROMPT, readReport(6501))},
     });
 
 // The receipt's records in its file, and on the console after their line
@@ -242,8 +238,7 @@ const std::vector<TypedCase> RECEIPTS = withFolderCases(
                   "1\n2\n3\n",
                   receiptOf({"      1.00", "      2.00", "      3.00"}, "      6.00")},
         TypedCase{{"PriceOutOfRange"}, &RECEIPT, "1 -1e39 0\n", failedAfterPrompt(RECEIPT_PROMPT, readReport(6104))},
-        TypedCase{
-            {"EndOfInputAfterTwoPrices"}, &RECEIPT, "1 2\n", failedAfterPrompt(RECEIPT_PROMPT, readReport(6501)), true},
+        TypedCase{{"EndOfInputAfterTwoPrices"}, &RECEIPT, "1 2\n", failedAfterPrompt(RECEIPT_PROMPT, readReport(6501))},
     });
 
 // The items program: its console shows "code?" before each code it reads;
@@ -370,7 +365,7 @@ const TypedCase ITEM_CASES[] = {
     TypedCase{{"NoSuchCode"}, &ITEMS, "16\n0\n", itemsRun({prompt(), {"no such code:         16\r\n", {}}, prompt()})},
     TypedCase{{"NullCodeEnds"}, &ITEMS, ",\n", itemsRun({prompt()})},
     TypedCase{{"BadCode"}, &ITEMS, "1x\n", itemsRun({prompt()}, readReport(6101), 1)},
-    TypedCase{{"EndOfInput"}, &ITEMS, "1\n", itemsRun({prompt(), records(TEXTS), prompt()}, readReport(6501), 1), true},
+    TypedCase{{"EndOfInput"}, &ITEMS, "1\n", itemsRun({prompt(), records(TEXTS), prompt()}, readReport(6501), 1)},
     TypedCase{{"EveryGroup"},
               &ITEMS,
               "1\n2\n3\n4\n5\n1\n6\n12 2.5 0.125\n7\n8\n1 8\n9\n1.5 -2\n10\n2\n11\n1.5\n0\n",
