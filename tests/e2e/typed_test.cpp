@@ -110,8 +110,7 @@ TEST_P(TypedAndTwin, SameBytes) {
     expectTheTwinsBytes(c, kind);
 }
 
-// The cases of an example's folder (tests/packaging/<example>_cases), a
-// folder each: input, stdout, stderr, status and the data file.
+// Every byte of a file; empty when there is none.
 std::string bytesOf(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -119,7 +118,7 @@ std::string bytesOf(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-// A folder's name as a test's: bad_count is BadCount.
+// A folder's name as a row's: bad_count is FolderBadCount.
 const char* caseNameOf(const std::string& folder) {
     static std::deque<std::string> names;
     std::string name;
@@ -135,6 +134,8 @@ const char* caseNameOf(const std::string& folder) {
     return names.emplace_back("Folder" + name).c_str();
 }
 
+// The cases of an example's folder (tests/packaging/<example>_cases), a
+// folder each: input, stdout, stderr, status and the data file.
 std::vector<TypedCase> folderCases(const Pair& pair, const char* example) {
     std::vector<std::filesystem::path> folders;
     for (const auto& entry :
@@ -179,7 +180,7 @@ const std::vector<TypedCase> TOTALS = withFolderCases(
     TOTAL, "total",
     {
         TypedCase{{"OverflowNegative"}, &TOTAL, "2 -3e38\n", failedAfterPrompt(TOTAL_PROMPT, mReport(6104))},
-        // The count is a single before the product: 2147483647 is 2^31.
+        // The largest count, 2^31 once a single, by 2e29 is beyond the range.
         TypedCase{
             {"OverflowOfTheLargestCount"}, &TOTAL, "2147483647 2e29\n", failedAfterPrompt(TOTAL_PROMPT, mReport(6104))},
         TypedCase{{"LargestCountInRange"}, &TOTAL, "2147483647 1e-8\n", totalOf(2147483647, "     21.47")},
@@ -401,13 +402,13 @@ INSTANTIATE_TEST_SUITE_P(Items, TypedAndTwin, ::testing::Combine(::testing::Valu
 // processor traps and where the checks look, one by clang (the web
 // build's, the clang-asan preset's) the first. Disabled until the
 // interface forms the items in their order.
-TEST(TypedAndTwin, DISABLED_ItemsThatRaiseAreFormedFromTheLeft) {
+TEST(TypedPrograms, DISABLED_ItemsThatRaiseAreFormedFromTheLeft) {
     const TypedCase c{{"TwoQuotientsThatRaise"}, &ITEMS, "15\n1 0 0 0\n", itemsRun({prompt()}, mReport(6103), 1)};
     for (Input kind : {Input::PIPE, Input::TERMINAL}) expectTheTwinsBytes(c, kind);
 }
 
 // Every folder of cases is a row: none is lost to a path or a name.
-TEST(TypedAndTwin, EveryCaseFolderIsARow) {
+TEST(TypedPrograms, EveryCaseFolderIsARow) {
     for (const auto& [example, rows] : {std::pair{"total", &TOTALS}, std::pair{"receipt", &RECEIPTS}}) {
         std::size_t folders = 0;
         for (const auto& entry :
@@ -430,7 +431,7 @@ std::string suiteWatch() {
 // The programs give the same bytes in every build, by design; a program
 // that is one of this tree's builds of it is told by its own bytes, and
 // must be the one built for the suite's watch.
-TEST(TypedAndTwin, ProgramsAreOfTheBuildTheSuiteNames) {
+TEST(TypedPrograms, ProgramsAreOfTheBuildTheSuiteNames) {
     const struct {
         const std::string& run;
         const char* built[3];
