@@ -362,7 +362,9 @@ const TypedCase ITEM_CASES[] = {
               itemsRun({prompt(), records({" quotients:    .250    .125"}), prompt()})},
     TypedCase{{"SecondQuotientByZero"}, &ITEMS, "15\n1 4 1 0\n", itemsRun({prompt()}, mReport(6103), 1)},
     TypedCase{{"FirstQuotientZeroByZero"}, &ITEMS, "15\n0 0 1 1\n", itemsRun({prompt()}, mReport(6101), 1)},
-    TypedCase{{"RealInAListDirectedStatement"}, &ITEMS, "12\n", itemsRun({prompt()}, fReport(6206, "WRITE", "CON"), 1)},
+    TypedCase{{"QuotientsCompared"}, &ITEMS, "12\n1 8 1 2\n0\n",
+              itemsRun({prompt(), records({" quotientbelow"}), prompt()})},
+    TypedCase{{"QuotientsComparedBothRaise"}, &ITEMS, "12\n1 0 0 0\n", itemsRun({prompt()}, mReport(6103), 1)},
     TypedCase{{"NoSuchCode"}, &ITEMS, "16\n0\n", itemsRun({prompt(), {"no such code:         16\r\n", {}}, prompt()})},
     TypedCase{{"NullCodeEnds"}, &ITEMS, ",\n", itemsRun({prompt()})},
     TypedCase{{"BadCode"}, &ITEMS, "1x\n", itemsRun({prompt()}, readReport(6101), 1)},
@@ -396,13 +398,12 @@ INSTANTIATE_TEST_SUITE_P(Items, TypedAndTwin, ::testing::Combine(::testing::Valu
 // them from the left, as they are written: the trap and the checks report
 // the first, the division by zero, and so do the flags, which cannot tell
 // the order and report a division by zero before an invalid operation.
-// The typed statement's items are the arguments of one call, formed in
-// the order the compiler chooses before the statement starts: a build by
-// GCC forms the second first and reports its invalid operation where the
-// processor traps and where the checks look, one by clang (the web
-// build's, the clang-asan preset's) the first. Disabled until the
-// interface forms the items in their order.
-TEST(TypedPrograms, DISABLED_ItemsThatRaiseAreFormedFromTheLeft) {
+// The items of a typed statement are the arguments of one call, which
+// the compiler may form in any order (GCC the last first, clang the
+// first): an expression of Reals is formed only as its item is
+// transferred, so the first that raises is the first of the statement,
+// with every compiler, as in the twin.
+TEST(TypedPrograms, ItemsThatRaiseAreFormedFromTheLeft) {
     const TypedCase c{{"TwoQuotientsThatRaise"}, &ITEMS, "15\n1 0 0 0\n", itemsRun({prompt()}, mReport(6103), 1)};
     for (Input kind : {Input::PIPE, Input::TERMINAL}) expectTheTwinsBytes(c, kind);
 }

@@ -169,16 +169,19 @@ void square() {
     for (std::int32_t unit : UNITS) textio::writef(unit, "(1X,A,F9.3)", "square:", x);
 }
 
-// 12: a Real in a list-directed statement, which takes none: refused as
-// the statement runs, as by the statement call.
-void listedReal() {
-    const Real half = 0.5f;
-    for (std::int32_t unit : UNITS) textio::write(unit, "half:", half);
+// 12: two quotients of Reals read compared, before anything stores
+// them: each formed for the comparison through the checked division, the
+// left one first.
+void comparedQuotients() {
+    Real a, b, c, d;
+    textio::read(UNIT_CONSOLE_IN, a, b, c, d);
+    const char* verdict = a / b < c / d ? "below" : "not below";
+    for (std::int32_t unit : UNITS) textio::write(unit, "quotient", verdict);
 }
 
 // The eighth power of a Real, not yet stored: near the largest single it
 // is near the largest double.
-textio::RealExpression eighth(const Real& x) { return x * x * x * x * x * x * x * x; }
+auto eighth(const Real& x) { return x * x * x * x * x * x * x * x; }
 
 // 13: the sum of two eighth powers read: of two near the largest single
 // the addition itself leaves the double range, before it is stored.
@@ -226,7 +229,7 @@ int programMain() {
         case 9: product(); break;
         case 10: power(); break;
         case 11: square(); break;
-        case 12: listedReal(); break;
+        case 12: comparedQuotients(); break;
         case 13: sumOfPowers(); break;
         case 14: differenceOfPowers(); break;
         case 15: quotients(); break;

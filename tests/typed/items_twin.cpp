@@ -260,11 +260,21 @@ void square() {
     }
 }
 
-void listedReal() {
+void comparedQuotients() {
+    float a = 0, b = 0, c = 0, d = 0;
+    beginRead(UNIT_CONSOLE_IN);
+    getReal(a);
+    getReal(b);
+    getReal(c);
+    getReal(d);
+    endRead();
+    const double left = divideReals(a, b);
+    const double right = divideReals(c, d);
+    const char* verdict = left < right ? "below" : "not below";
     for (std::int32_t unit : UNITS) {
         beginWrite(unit);
-        text("half:");
-        putReal(0.5f);
+        text("quotient");
+        putCharacter(verdict, static_cast<std::int32_t>(std::strlen(verdict)));
         endWrite();
     }
 }
@@ -351,7 +361,7 @@ int programMain() {
         case 9: product(); break;
         case 10: power(); break;
         case 11: square(); break;
-        case 12: listedReal(); break;
+        case 12: comparedQuotients(); break;
         case 13: sumOfPowers(); break;
         case 14: differenceOfPowers(); break;
         case 15: quotients(); break;

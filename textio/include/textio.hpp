@@ -72,7 +72,7 @@ concept Text = std::same_as<T, std::string> || std::same_as<T, std::string_view>
                std::same_as<T, char*> || (std::is_array_v<T> && std::same_as<std::remove_extent_t<T>, char>);
 
 template <class T>
-concept RealItem = std::same_as<T, float> || std::same_as<T, Real> || std::same_as<T, RealExpression>;
+concept RealItem = std::same_as<T, float> || std::same_as<T, Real> || real_detail::Expression<T>;
 
 template <class T>
 concept OutputItem = Text<T> || Int32Integer<T> || RealItem<T>;
@@ -152,7 +152,7 @@ void get(T& variable) {
     } else if constexpr (std::same_as<T, float>) {
         getReal(variable);
     } else {
-        getReal(real_detail::storageOf(variable));
+        getReal(realStorage(variable));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "textio.h"
 
@@ -26,20 +27,37 @@ concept Int32Integer =
     std::numeric_limits<T>::min() >= std::numeric_limits<std::int32_t>::min() &&
     std::numeric_limits<T>::max() <= std::numeric_limits<std::int32_t>::max();
 
-// The double-precision value of an expression of Reals, not yet stored.
-class RealExpression {
-public:
-    constexpr explicit RealExpression(double wide) : wide_(wide) {}
-    constexpr double wide() const { return wide_; }
-
-private:
-    double wide_;
-};
-
 class Real;
 
+// An expression of Reals, not yet formed: its operation and its two
+// operands, each a value (a Real, a float or an integer, as a double) or
+// an expression of its own. It is formed when it is stored in a Real,
+// written, compared or converted, and every time it is: left operand
+// first, then the right, then the operation, so that the first condition
+// raised is the same whatever order the compiler gives the arguments of a
+// call. A Real's value is copied in when the expression is made.
+template <class Operation, class Left, class Right>
+class RealExpression {
+public:
+    constexpr RealExpression(Left left, Right right) : left_(left), right_(right) {}
+
+    double wide() const;
+
+private:
+    Left left_;
+    Right right_;
+};
+
 namespace real_detail {
-float& storageOf(Real& real);
+
+template <class T>
+struct IsExpression : std::false_type {};
+template <class Operation, class Left, class Right>
+struct IsExpression<RealExpression<Operation, Left, Right>> : std::true_type {};
+
+template <class T>
+concept Expression = IsExpression<T>::value;
+
 }  // namespace real_detail
 
 class Real {
@@ -50,27 +68,30 @@ public:
     // where a program converts it.
     template <Int32Integer I>
     constexpr Real(I value) : value_(static_cast<float>(value)) {}
-    Real(RealExpression expression) : value_(storeReal(expression.wide())) {}
+    // An expression is formed, and rounded once, through storeReal.
+    template <real_detail::Expression E>
+    Real(const E& expression) : value_(storeReal(expression.wide())) {}
     // A double (a constant without f, say) is rounded nowhere silently:
     // write 2.5f, or an expression of Reals.
     template <class T>
         requires(!std::same_as<T, float> && !Int32Integer<T> && !std::same_as<T, Real> &&
-                 !std::same_as<T, RealExpression>)
+                 !real_detail::Expression<T>)
     Real(T) = delete;
 
     constexpr float value() const { return value_; }
 
 private:
     float value_ = 0;
-    friend float& real_detail::storageOf(Real& real);
+    friend float& realStorage(Real& real);
 };
+
+// Where read stores a value read into a Real.
+inline float& realStorage(Real& real) { return real.value_; }
 
 namespace real_detail {
 
-inline float& storageOf(Real& real) { return real.value_; }
-
 template <class T>
-concept Term = std::same_as<T, Real> || std::same_as<T, RealExpression>;
+concept Term = std::same_as<T, Real> || Expression<T>;
 
 template <class T>
 concept Operand = Term<T> || std::same_as<T, float> || Int32Integer<T>;
@@ -79,49 +100,88 @@ concept Operand = Term<T> || std::same_as<T, float> || Int32Integer<T>;
 template <class L, class R>
 concept Operands = Operand<L> && Operand<R> && (Term<L> || Term<R>);
 
-constexpr double wide(const Real& real) { return real.value(); }
-constexpr double wide(RealExpression expression) { return expression.wide(); }
-constexpr double wide(float value) { return value; }
-template <Int32Integer I>
-constexpr double wide(I value) {
-    return Real(value).value();
+// What an expression holds of an operand: an expression as it is, any
+// other as its value.
+template <class T>
+using Held = std::conditional_t<Expression<T>, T, double>;
+
+template <class T>
+constexpr Held<T> held(const T& operand) {
+    if constexpr (Expression<T>) return operand;
+    else if constexpr (std::same_as<T, Real>) return operand.value();
+    else if constexpr (std::same_as<T, float>) return operand;
+    else return Real(operand).value();
+}
+
+constexpr double wide(double value) { return value; }
+template <Expression E>
+double wide(const E& expression) {
+    return expression.wide();
+}
+
+struct Add {
+    static double apply(double left, double right) { return addReals(left, right); }
+};
+struct Subtract {
+    static double apply(double left, double right) { return subtractReals(left, right); }
+};
+struct Multiply {
+    static double apply(double left, double right) { return multiplyReals(left, right); }
+};
+struct Divide {
+    static double apply(double left, double right) { return divideReals(left, right); }
+};
+// A sign changes exactly and raises nothing; its right operand is none.
+struct Negate {
+    static double apply(double operand, double) { return -operand; }
+};
+
+template <class Operation, class L, class R>
+constexpr RealExpression<Operation, Held<L>, Held<R>> make(const L& left, const R& right) {
+    return {held(left), held(right)};
 }
 
 }  // namespace real_detail
 
-template <class L, class R>
-    requires real_detail::Operands<L, R>
-RealExpression operator+(const L& left, const R& right) {
-    return RealExpression(addReals(real_detail::wide(left), real_detail::wide(right)));
+template <class Operation, class Left, class Right>
+double RealExpression<Operation, Left, Right>::wide() const {
+    const double left = real_detail::wide(left_);
+    const double right = real_detail::wide(right_);
+    return Operation::apply(left, right);
 }
 
 template <class L, class R>
     requires real_detail::Operands<L, R>
-RealExpression operator-(const L& left, const R& right) {
-    return RealExpression(subtractReals(real_detail::wide(left), real_detail::wide(right)));
+constexpr auto operator+(const L& left, const R& right) {
+    return real_detail::make<real_detail::Add>(left, right);
 }
 
 template <class L, class R>
     requires real_detail::Operands<L, R>
-RealExpression operator*(const L& left, const R& right) {
-    return RealExpression(multiplyReals(real_detail::wide(left), real_detail::wide(right)));
+constexpr auto operator-(const L& left, const R& right) {
+    return real_detail::make<real_detail::Subtract>(left, right);
 }
 
 template <class L, class R>
     requires real_detail::Operands<L, R>
-RealExpression operator/(const L& left, const R& right) {
-    return RealExpression(divideReals(real_detail::wide(left), real_detail::wide(right)));
+constexpr auto operator*(const L& left, const R& right) {
+    return real_detail::make<real_detail::Multiply>(left, right);
 }
 
-// A sign changes exactly, and raises nothing.
+template <class L, class R>
+    requires real_detail::Operands<L, R>
+constexpr auto operator/(const L& left, const R& right) {
+    return real_detail::make<real_detail::Divide>(left, right);
+}
+
 template <real_detail::Term T>
-constexpr RealExpression operator-(const T& operand) {
-    return RealExpression(-real_detail::wide(operand));
+constexpr auto operator-(const T& operand) {
+    return real_detail::make<real_detail::Negate>(operand, 0.0f);
 }
 
 template <real_detail::Term T>
-constexpr RealExpression operator+(const T& operand) {
-    return RealExpression(real_detail::wide(operand));
+constexpr T operator+(const T& operand) {
+    return operand;
 }
 
 template <class R>
@@ -148,18 +208,22 @@ Real& operator/=(Real& left, const R& right) {
     return left = left / right;
 }
 
-// Compared as they are, in double precision, which holds every Real
-// exactly.
+// Compared in double precision, which holds every Real exactly; an
+// expression is formed first, the left side before the right.
 template <class L, class R>
     requires real_detail::Operands<L, R>
-constexpr bool operator==(const L& left, const R& right) {
-    return real_detail::wide(left) == real_detail::wide(right);
+bool operator==(const L& left, const R& right) {
+    const double l = real_detail::wide(real_detail::held(left));
+    const double r = real_detail::wide(real_detail::held(right));
+    return l == r;
 }
 
 template <class L, class R>
     requires real_detail::Operands<L, R>
-constexpr std::partial_ordering operator<=>(const L& left, const R& right) {
-    return real_detail::wide(left) <=> real_detail::wide(right);
+std::partial_ordering operator<=>(const L& left, const R& right) {
+    const double l = real_detail::wide(real_detail::held(left));
+    const double r = real_detail::wide(real_detail::held(right));
+    return l <=> r;
 }
 
 }  // namespace textio
