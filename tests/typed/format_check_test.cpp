@@ -18,6 +18,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <random>
@@ -366,12 +368,12 @@ std::vector<std::string> builtTexts() {
                           "F\t6\t.\t1", "F0.0",  "F6.10", "F6,1", "F6..1", "F-6.1", "A",   "a",    "A0",   "A5",
                           "a5",         "A 1 2", "X",     "x",    "5X",    "5x",    "0X",  "X5",   "AX",   "FX",
                           "A.",         "A-1",   "I5",    "E6.1", "G",     "/",     ":",   "$"}) {
-        const std::string d_ = d;
-        add("(" + d_ + ")");
-        add("(" + d_ + ",A)");
-        add("(A," + d_ + ")");
-        add("('x'," + d_ + ",'y')");
-        add("(" + d_);
+        const std::string entry = d;
+        add("(" + entry + ")");
+        add("(" + entry + ",A)");
+        add("(A," + entry + ")");
+        add("('x'," + entry + ",'y')");
+        add("(" + entry);
     }
 
     // Reversion: to the first entry, to the last group opened directly in
@@ -395,14 +397,14 @@ std::vector<std::string> builtTexts() {
     for (const char* l :
          {"'",     "''",        "'''",    "''''",  "'a",  "'a'", "'a''", "'a'''", "'a''b'", "\"",    "\"\"",
           "\"a\"", "\"a\"\"\"", "\"a'\"", "'a\"'", "'('", "')'", "'a''", "'a'x",  "'a'A",   "'a''A'"}) {
-        const std::string l_ = l;
-        add("(" + l_);
-        add("(" + l_ + ")");
-        add("(" + l_ + ",A)");
-        add("(A," + l_);
-        add("(A," + l_ + ")");
-        add("(" + l_ + "A)");
-        add("(2" + l_ + ")");
+        const std::string literal = l;
+        add("(" + literal);
+        add("(" + literal + ")");
+        add("(" + literal + ",A)");
+        add("(A," + literal);
+        add("(A," + literal + ")");
+        add("(" + literal + "A)");
+        add("(2" + literal + ")");
     }
 
     // Commas, in each place.
@@ -411,8 +413,9 @@ std::vector<std::string> builtTexts() {
         add(c);
     }
 
-    // Bytes out of place: every byte but the digits and letters of the
-    // language in a format, and NUL, before, inside and after.
+    // Every byte, NUL and those above 127 among them, in a format, in a
+    // literal, inside a descriptor and after the format's end; and NUL
+    // between the entries and inside a literal.
     for (int b = 0; b < 256; ++b) {
         const std::string c(1, static_cast<char>(b));
         add("(" + c + ")");
@@ -468,7 +471,19 @@ public:
 private:
     std::mt19937 random_;
 
-    std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+    // The same numbers from every standard library: the distributions'
+    // algorithms are each library's own.
+    std::size_t below(std::size_t n) { return random_() % n; }
+
+    // The parts joined, each drawn in the order written: the operands of
+    // + are evaluated in an order each compiler chooses, the elements of
+    // a braced list from the first.
+    static std::string inOrder(std::initializer_list<std::string> parts) {
+        std::string text;
+        for (const std::string& part : parts) text += part;
+        return text;
+    }
+
     bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
 
     // Digits, with blanks or tabs between them now and then.
@@ -521,25 +536,25 @@ private:
     // count, as does a move, so that few records grow too long to hold.
     std::string entries(int depth, bool& data) {
         std::string text;
-        const std::size_t wanted = depth > 3 ? below(3) : below(6);
+        const std::size_t wanted = depth == 0 ? 1 + below(6) : depth > 3 ? below(3) : below(6);
         for (std::size_t k = 0; k < wanted; ++k) {
             if (k > 0 || chance(2)) text += separator();
             const std::size_t what = below(100);
             if (what < 25) {
                 data = true;
-                text += count(40) + upperOrLower('F') + number(12) + (chance(97) ? "." : "") + number(6);
+                text += inOrder({count(40), upperOrLower('F'), number(12), chance(97) ? "." : "", number(6)});
             } else if (what < 45) {
                 data = true;
-                text += count(40) + upperOrLower('A') + (chance(50) ? number(8) : "");
+                text += inOrder({count(40), upperOrLower('A'), chance(50) ? number(8) : ""});
             } else if (what < 55) {
-                text += count(5) + upperOrLower('X');
+                text += inOrder({count(5), upperOrLower('X')});
             } else if (what < 72) {
-                text += (chance(3) ? number(3) : "") + literal();
+                text += inOrder({chance(3) ? number(3) : "", literal()});
             } else if (what < 95 && depth < 18) {
                 bool inner = false;
                 const std::string body = entries(depth + 1, inner);
                 data = data || inner;
-                text += (inner ? count(1000) : count(3)) + "(" + body + (chance(2) ? "" : ")");
+                text += inOrder({inner ? count(1000) : count(3), "(", body, chance(2) ? "" : ")"});
             } else if (what < 97) {
                 // A deep chain of groups.
                 const std::size_t deep = 10 + below(9);
@@ -643,7 +658,7 @@ TEST(FormatCheck, AgreesOnTextsBuiltOnPurpose) {
 TEST(FormatCheck, AgreesOnRandomTexts) {
     RandomFormats random(20270102);
     Comparison comparison;
-    for (int n = 0; n < 20000; ++n) {
+    for (int n = 0; n < 40000; ++n) {
         const std::string text = random.text();
         comparison.compare(text, random.kindsFor(text));
         if (n % 4 == 0) comparison.compare(text, random.kindsFor(text));
