@@ -31,12 +31,14 @@ class PageView {
   showRun(run) {
     const going = run !== null && !run.ended;
     for (const button of this.runButtons) button.disabled = going;
+    // What can be run next: the same program, or another of the page's.
+    const next = this.runButtons.length > 1 ? 'Run it again, or the other program.' : 'Run it again.';
     let text;
     if (run === null) text = 'Pick a program to run.';
     else if (going) text = run.waiting ? run.name + ' is waiting for input.' : run.name + ' is running.';
     else if (run.failure) text = run.name + ' could not be started: ' + run.failure;
-    else if (run.interrupted) text = run.name + ' was stopped by Ctrl+C. Run it again, or the other program.';
-    else text = run.name + ' ended with exit status ' + run.status + '. Run it again, or the other program.';
+    else if (run.interrupted) text = run.name + ' was stopped by Ctrl+C. ' + next;
+    else text = run.name + ' ended with exit status ' + run.status + '. ' + next;
     this.statusLine.textContent = text;
     this.statusLine.dataset.state = going ? 'running' : run === null ? 'idle' : 'ended';
   }

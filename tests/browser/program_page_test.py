@@ -72,7 +72,8 @@ def run_case(page, program, folder, node_program):
     check_equal("the files", page.files(), native_files, page)
     check_equal("the screen", seen(page.screen()), seen(screen_of(transcript)), page)
     word = page.status_line()
-    check_equal("the page's word on the run", word.split(". ")[0], f"{program} ended with exit status {status}", page)
+    # A page of one program offers that one again, and no other.
+    check_equal("the page's word on the run", word, f"{program} ended with exit status {status}. Run it again.", page)
     check_equal("the programs offered", page.programs_offered(), [program], page)
     factory = page.programs_table()[program]["modules"][0]["factory"]
     check_equal("the module run", state["factory"], factory, page)
