@@ -207,6 +207,15 @@ void quotients() {
     for (std::int32_t unit : UNITS) textio::writef(unit, "(' quotients:',2F8.3)", a / b, c / d);
 }
 
+// 16: the sum of two quotients of Reals read: the left quotient is formed
+// before the right one, whatever order the compiler would give them.
+void sumOfQuotients() {
+    Real a, b, c, d;
+    textio::read(UNIT_CONSOLE_IN, a, b, c, d);
+    const Real sum = a / b + c / d;
+    for (std::int32_t unit : UNITS) textio::writef(unit, "(' sum:',F8.3)", sum);
+}
+
 }  // namespace
 
 int programMain() {
@@ -233,6 +242,7 @@ int programMain() {
         case 13: sumOfPowers(); break;
         case 14: differenceOfPowers(); break;
         case 15: quotients(); break;
+        case 16: sumOfQuotients(); break;
         default: textio::write(UNIT_CONSOLE_OUT, "no such code:", code);
         }
     }

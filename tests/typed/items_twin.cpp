@@ -327,11 +327,27 @@ void quotients() {
     getReal(d);
     endRead();
     for (std::int32_t unit : UNITS) {
-        const double first = divideReals(a, b);
-        const double second = divideReals(c, d);
         beginFormatted(unit, "(' quotients:',2F8.3)");
-        putReal(storeReal(first));
-        putReal(storeReal(second));
+        putReal(storeReal(divideReals(a, b)));
+        putReal(storeReal(divideReals(c, d)));
+        endWrite();
+    }
+}
+
+void sumOfQuotients() {
+    float a = 0, b = 0, c = 0, d = 0;
+    beginRead(UNIT_CONSOLE_IN);
+    getReal(a);
+    getReal(b);
+    getReal(c);
+    getReal(d);
+    endRead();
+    const double first = divideReals(a, b);
+    const double second = divideReals(c, d);
+    const float sum = storeReal(addReals(first, second));
+    for (std::int32_t unit : UNITS) {
+        beginFormatted(unit, "(' sum:',F8.3)");
+        putReal(sum);
         endWrite();
     }
 }
@@ -365,6 +381,7 @@ int programMain() {
         case 13: sumOfPowers(); break;
         case 14: differenceOfPowers(); break;
         case 15: quotients(); break;
+        case 16: sumOfQuotients(); break;
         default:
             beginWrite(UNIT_CONSOLE_OUT);
             text("no such code:");
