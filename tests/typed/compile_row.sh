@@ -56,5 +56,7 @@ patterns=$expected
 while [ -n "$patterns" ]; do
     pattern=${patterns%% && *}
     [ "$pattern" = "$patterns" ] && patterns='' || patterns=${patterns#* && }
-    printf '%s\n' "$messages" | grep -Eq -- "$pattern" || show "fails, but no message matches: $pattern"
+    # From a here-string, not a pipe: grep -q stops at its first match, and
+    # a writer into a pipe would then fail, and with it the pipeline.
+    grep -Eq -- "$pattern" <<<"$messages" || show "fails, but no message matches: $pattern"
 done
