@@ -361,12 +361,12 @@ const TypedCase ITEM_CASES[] = {
               "15\n1 4 1 8\n0\n",
               itemsRun({prompt(), records({" quotients:    .250    .125"}), prompt()})},
     TypedCase{{"SecondQuotientByZero"}, &ITEMS, "15\n1 4 1 0\n", itemsRun({prompt()}, mReport(6103), 1)},
-    TypedCase{{"SumOfQuotients"}, &ITEMS, "16\n1 4 1 8\n0\n",
-              itemsRun({prompt(), records({" sum:    .375"}), prompt()})},
+    TypedCase{
+        {"SumOfQuotients"}, &ITEMS, "16\n1 4 1 8\n0\n", itemsRun({prompt(), records({" sum:    .375"}), prompt()})},
     TypedCase{{"SumOfQuotientsBothRaise"}, &ITEMS, "16\n1 0 0 0\n", itemsRun({prompt()}, mReport(6103), 1)},
     TypedCase{{"FirstQuotientZeroByZero"}, &ITEMS, "15\n0 0 1 1\n", itemsRun({prompt()}, mReport(6101), 1)},
-    TypedCase{{"QuotientsCompared"}, &ITEMS, "12\n1 8 1 2\n0\n",
-              itemsRun({prompt(), records({" quotientbelow"}), prompt()})},
+    TypedCase{
+        {"QuotientsCompared"}, &ITEMS, "12\n1 8 1 2\n0\n", itemsRun({prompt(), records({" quotientbelow"}), prompt()})},
     TypedCase{{"QuotientsComparedBothRaise"}, &ITEMS, "12\n1 0 0 0\n", itemsRun({prompt()}, mReport(6103), 1)},
     TypedCase{{"NoSuchCode"}, &ITEMS, "99\n0\n", itemsRun({prompt(), {"no such code:         99\r\n", {}}, prompt()})},
     TypedCase{{"NullCodeEnds"}, &ITEMS, ",\n", itemsRun({prompt()})},

@@ -68,8 +68,14 @@ namespace item_detail {
 // A text item: its bytes, their count taken from the text. A char array
 // ends at its first NUL, or at its end when it holds none.
 template <class T>
+concept PlainChar = std::same_as<T, char>;
+
+template <class T>
+concept CharArray = std::is_array_v<T> && PlainChar<std::remove_extent_t<T>>;
+
+template <class T>
 concept Text = std::same_as<T, std::string> || std::same_as<T, std::string_view> || std::same_as<T, const char*> ||
-               std::same_as<T, char*> || (std::is_array_v<T> && std::same_as<std::remove_extent_t<T>, char>);
+    std::same_as<T, char*> || CharArray<T>;
 
 template <class T>
 concept RealItem = std::same_as<T, float> || std::same_as<T, Real> || real_detail::Expression<T>;
@@ -174,7 +180,7 @@ template <class... Items>
 class basic_format_string {
 public:
     template <class T>
-        requires std::convertible_to<const T&, std::string_view>
+    requires std::convertible_to<const T&, std::string_view>
     consteval basic_format_string(const T& text) : text_(text) {
         constexpr std::array<ItemKind, sizeof...(Items)> kinds = {item_detail::kindOf<Items>()...};
         format_check::report(checkFormat(text_, kinds.data(), kinds.size()).fault);

@@ -101,9 +101,9 @@ private:
     enum class Stop { F, A, END, FAULT };
 
     struct Group {
-        std::size_t start;          // the first byte after its (
-        std::int64_t passesLeft;    // this pass included
-        std::size_t itemsAtStart;   // items placed when this pass began
+        std::size_t start;         // the first byte after its (
+        std::int64_t passesLeft;   // this pass included
+        std::size_t itemsAtStart;  // items placed when this pass began
     };
 
     std::string_view text_;
@@ -213,9 +213,7 @@ private:
         return stopAt(FormatFault::ENDS_EARLY);
     }
 
-    constexpr void enterGroup(std::size_t start, std::int64_t repeat) {
-        groups_[depth_++] = {start, repeat, item_};
-    }
+    constexpr void enterGroup(std::size_t start, std::int64_t repeat) { groups_[depth_++] = {start, repeat, item_}; }
 
     // The end of a pass of a group. A pass that placed no item holds no
     // data descriptor (the walk would have stopped at it), so every pass
@@ -283,9 +281,7 @@ private:
                 serves_ = repeat;
                 continue;
             }
-            case 'X':
-                ++at_;
-                break;
+            case 'X': ++at_; break;
             case '(':
                 ++at_;
                 if (depth_ == MAX_GROUP_DEPTH) return stopAt(FormatFault::NESTED_TOO_DEEP);

@@ -58,6 +58,10 @@ struct IsExpression<RealExpression<Operation, Left, Right>> : std::true_type {};
 template <class T>
 concept Expression = IsExpression<T>::value;
 
+// What a Real is not made from: a double above all.
+template <class T>
+concept NotMadeIntoReal = !std::same_as<T, float> && !Int32Integer<T> && !std::same_as<T, Real> && !Expression<T>;
+
 }  // namespace real_detail
 
 class Real {
@@ -73,9 +77,7 @@ public:
     Real(const E& expression) : value_(storeReal(expression.wide())) {}
     // A double (a constant without f, say) is rounded nowhere silently:
     // write 2.5f, or an expression of Reals.
-    template <class T>
-        requires(!std::same_as<T, float> && !Int32Integer<T> && !std::same_as<T, Real> &&
-                 !real_detail::Expression<T>)
+    template <real_detail::NotMadeIntoReal T>
     Real(T) = delete;
 
     constexpr float value() const { return value_; }
@@ -96,9 +98,13 @@ concept Term = std::same_as<T, Real> || Expression<T>;
 template <class T>
 concept Operand = Term<T> || std::same_as<T, float> || Int32Integer<T>;
 
-// An expression of Reals: a Real or an expression on one side.
+// The right operand of an expression of Reals with the left one: a Real
+// or an expression on one side.
 template <class L, class R>
-concept Operands = Operand<L> && Operand<R> && (Term<L> || Term<R>);
+concept EitherIsATerm = Term<L> || Term<R>;
+
+template <class R, class L>
+concept OperandWith = Operand<L> && Operand<R> && EitherIsATerm<L, R>;
 
 // What an expression holds of an operand: an expression as it is, any
 // other as its value.
@@ -150,26 +156,22 @@ double RealExpression<Operation, Left, Right>::wide() const {
     return Operation::apply(left, right);
 }
 
-template <class L, class R>
-    requires real_detail::Operands<L, R>
+template <class L, real_detail::OperandWith<L> R>
 constexpr auto operator+(const L& left, const R& right) {
     return real_detail::make<real_detail::Add>(left, right);
 }
 
-template <class L, class R>
-    requires real_detail::Operands<L, R>
+template <class L, real_detail::OperandWith<L> R>
 constexpr auto operator-(const L& left, const R& right) {
     return real_detail::make<real_detail::Subtract>(left, right);
 }
 
-template <class L, class R>
-    requires real_detail::Operands<L, R>
+template <class L, real_detail::OperandWith<L> R>
 constexpr auto operator*(const L& left, const R& right) {
     return real_detail::make<real_detail::Multiply>(left, right);
 }
 
-template <class L, class R>
-    requires real_detail::Operands<L, R>
+template <class L, real_detail::OperandWith<L> R>
 constexpr auto operator/(const L& left, const R& right) {
     return real_detail::make<real_detail::Divide>(left, right);
 }
@@ -184,42 +186,36 @@ constexpr T operator+(const T& operand) {
     return operand;
 }
 
-template <class R>
-    requires real_detail::Operand<R>
+template <real_detail::Operand R>
 Real& operator+=(Real& left, const R& right) {
     return left = left + right;
 }
 
-template <class R>
-    requires real_detail::Operand<R>
+template <real_detail::Operand R>
 Real& operator-=(Real& left, const R& right) {
     return left = left - right;
 }
 
-template <class R>
-    requires real_detail::Operand<R>
+template <real_detail::Operand R>
 Real& operator*=(Real& left, const R& right) {
     return left = left * right;
 }
 
-template <class R>
-    requires real_detail::Operand<R>
+template <real_detail::Operand R>
 Real& operator/=(Real& left, const R& right) {
     return left = left / right;
 }
 
 // Compared in double precision, which holds every Real exactly; an
 // expression is formed first, the left side before the right.
-template <class L, class R>
-    requires real_detail::Operands<L, R>
+template <class L, real_detail::OperandWith<L> R>
 bool operator==(const L& left, const R& right) {
     const double l = real_detail::wide(real_detail::held(left));
     const double r = real_detail::wide(real_detail::held(right));
     return l == r;
 }
 
-template <class L, class R>
-    requires real_detail::Operands<L, R>
+template <class L, real_detail::OperandWith<L> R>
 std::partial_ordering operator<=>(const L& left, const R& right) {
     const double l = real_detail::wide(real_detail::held(left));
     const double r = real_detail::wide(real_detail::held(right));
