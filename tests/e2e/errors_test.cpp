@@ -228,13 +228,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ArithmeticCase{{"StoreTooSmallIsNoCondition"}, "store 1e-50", 0}),
     caseName);
 
-// The way the suite's build finds a floating-point condition, as
-// VARNELO_CONDITION_WATCH names it: TRAPS when it is not set.
-std::string suiteWatch() {
-    const char* watch = std::getenv("VARNELO_CONDITION_WATCH");
-    return watch && *watch ? watch : "TRAPS";
-}
-
 // Where the processor traps, and where the checked arithmetic looks at
 // each operation, the first condition raised ends the run at once,
 // whatever is raised after it; a build that finds them in the status flags
@@ -270,36 +263,11 @@ TEST(ConditionWatch, DriverIsOfTheBuildTheSuiteNames) {
     }
 }
 
-// Every byte of a file; empty when there is none.
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// The programs give the same bytes in every build, by design; a program
-// that is one of this tree's builds of it is told by its own bytes, and
-// must be the one built for the suite's watch. (Another platform's
-// programs, or installed ones, are none of them.)
+// The programs the suite runs are the build it names (a build's own
+// bytes tell it).
 TEST(ConditionWatch, ProgramsAreOfTheBuildTheSuiteNames) {
-    const struct {
-        const std::string& run;  // the program the suite runs
-        const char* built[3];    // this tree's builds of it, by watch
-    } programs[] = {
-        {VARNELO_1, {TRAPS_VARNELO_1, STATUS_FLAGS_VARNELO_1, OPERATION_CHECKS_VARNELO_1}},
-        {VARNELO_2, {TRAPS_VARNELO_2, STATUS_FLAGS_VARNELO_2, OPERATION_CHECKS_VARNELO_2}},
-    };
-    const char* const watches[3] = {"TRAPS", "STATUS_FLAGS", "OPERATION_CHECKS"};
-    for (const auto& program : programs) {
-        const std::string bytes = bytesOf(program.run);
-        ASSERT_FALSE(bytes.empty()) << program.run;
-        for (int i = 0; i < 3; ++i) {
-            if (bytesOf(program.built[i]) == bytes) {
-                EXPECT_EQ(watches[i], suiteWatch()) << program.run << " is " << program.built[i];
-            }
-        }
-    }
+    expectTheBuildOfTheSuitesWatch(VARNELO_1, {TRAPS_VARNELO_1, STATUS_FLAGS_VARNELO_1, OPERATION_CHECKS_VARNELO_1});
+    expectTheBuildOfTheSuitesWatch(VARNELO_2, {TRAPS_VARNELO_2, STATUS_FLAGS_VARNELO_2, OPERATION_CHECKS_VARNELO_2});
 }
 
 // With every standard stream closed, the console output and the report

@@ -110,14 +110,6 @@ TEST_P(TypedAndTwin, SameBytes) {
     expectTheTwinsBytes(c, kind);
 }
 
-// Every byte of a file; empty when there is none.
-std::string bytesOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // A folder's name as a row's: bad_count is FolderBadCount.
 const char* caseNameOf(const std::string& folder) {
     static std::deque<std::string> names;
@@ -425,38 +417,20 @@ TEST(TypedPrograms, EveryCaseFolderIsARow) {
     }
 }
 
-// The way the suite's build finds a floating-point condition, as
-// VARNELO_CONDITION_WATCH names it: TRAPS when it is not set.
-std::string suiteWatch() {
-    const char* watch = std::getenv("VARNELO_CONDITION_WATCH");
-    return watch && *watch ? watch : "TRAPS";
-}
-
-// The programs give the same bytes in every build, by design; a program
-// that is one of this tree's builds of it is told by its own bytes, and
-// must be the one built for the suite's watch.
+// The programs the suite runs are the build it names.
 TEST(TypedPrograms, ProgramsAreOfTheBuildTheSuiteNames) {
-    const struct {
-        const std::string& run;
-        const char* built[3];
-    } programs[] = {
-        {TOTAL.typed, {EXAMPLE_TOTAL_PATH, EXAMPLE_TOTAL_PATH_WITHOUT_TRAPS, EXAMPLE_TOTAL_PATH_WITHOUT_FLAGS}},
-        {TOTAL.twin, {TWIN_TOTAL_PATH, TWIN_TOTAL_PATH_WITHOUT_TRAPS, TWIN_TOTAL_PATH_WITHOUT_FLAGS}},
-        {RECEIPT.typed, {EXAMPLE_RECEIPT_PATH, EXAMPLE_RECEIPT_PATH_WITHOUT_TRAPS, EXAMPLE_RECEIPT_PATH_WITHOUT_FLAGS}},
-        {RECEIPT.twin, {TWIN_RECEIPT_PATH, TWIN_RECEIPT_PATH_WITHOUT_TRAPS, TWIN_RECEIPT_PATH_WITHOUT_FLAGS}},
-        {ITEMS.typed, {TYPED_ITEMS_PATH, TYPED_ITEMS_PATH_WITHOUT_TRAPS, TYPED_ITEMS_PATH_WITHOUT_FLAGS}},
-        {ITEMS.twin, {TWIN_ITEMS_PATH, TWIN_ITEMS_PATH_WITHOUT_TRAPS, TWIN_ITEMS_PATH_WITHOUT_FLAGS}},
-    };
-    const char* const watches[3] = {"TRAPS", "STATUS_FLAGS", "OPERATION_CHECKS"};
-    for (const auto& program : programs) {
-        const std::string bytes = bytesOf(program.run);
-        ASSERT_FALSE(bytes.empty()) << program.run;
-        for (int i = 0; i < 3; ++i) {
-            if (bytesOf(program.built[i]) == bytes) {
-                EXPECT_EQ(watches[i], suiteWatch()) << program.run << " is " << program.built[i];
-            }
-        }
-    }
+    expectTheBuildOfTheSuitesWatch(
+        TOTAL.typed, {EXAMPLE_TOTAL_PATH, EXAMPLE_TOTAL_PATH_WITHOUT_TRAPS, EXAMPLE_TOTAL_PATH_WITHOUT_FLAGS});
+    expectTheBuildOfTheSuitesWatch(TOTAL.twin,
+                                   {TWIN_TOTAL_PATH, TWIN_TOTAL_PATH_WITHOUT_TRAPS, TWIN_TOTAL_PATH_WITHOUT_FLAGS});
+    expectTheBuildOfTheSuitesWatch(
+        RECEIPT.typed, {EXAMPLE_RECEIPT_PATH, EXAMPLE_RECEIPT_PATH_WITHOUT_TRAPS, EXAMPLE_RECEIPT_PATH_WITHOUT_FLAGS});
+    expectTheBuildOfTheSuitesWatch(
+        RECEIPT.twin, {TWIN_RECEIPT_PATH, TWIN_RECEIPT_PATH_WITHOUT_TRAPS, TWIN_RECEIPT_PATH_WITHOUT_FLAGS});
+    expectTheBuildOfTheSuitesWatch(ITEMS.typed,
+                                   {TYPED_ITEMS_PATH, TYPED_ITEMS_PATH_WITHOUT_TRAPS, TYPED_ITEMS_PATH_WITHOUT_FLAGS});
+    expectTheBuildOfTheSuitesWatch(ITEMS.twin,
+                                   {TWIN_ITEMS_PATH, TWIN_ITEMS_PATH_WITHOUT_TRAPS, TWIN_ITEMS_PATH_WITHOUT_FLAGS});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "support/programs.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace support {
 
@@ -35,6 +37,29 @@ Invocation programRun(const std::string& program, const TempDir& directory, Inpu
     request.inputKind = kind;
     request.input = input;
     return request;
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string suiteWatch() {
+    const char* watch = std::getenv("VARNELO_CONDITION_WATCH");
+    return watch && *watch ? watch : "TRAPS";
+}
+
+void expectTheBuildOfTheSuitesWatch(const std::string& run, const std::array<std::string, 3>& built) {
+    const char* const watches[3] = {"TRAPS", "STATUS_FLAGS", "OPERATION_CHECKS"};
+    const std::string bytes = bytesOf(run);
+    ASSERT_FALSE(bytes.empty()) << run;
+    for (int i = 0; i < 3; ++i) {
+        if (bytesOf(built[i]) == bytes) {
+            EXPECT_EQ(watches[i], suiteWatch()) << run << " is " << built[i];
+        }
+    }
 }
 
 }  // namespace support
