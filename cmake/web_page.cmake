@@ -29,16 +29,19 @@ find_program(TEXTIO_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 # requirements of `target` (INTERFACE: the library, whose programs get
 # them) or its own (PRIVATE): a read of standard input that waits for the
 # host (Asyncify), the run's end as the host's (EXIT_RUNTIME), memory that
-# grows for the longest record (16 MiB), one JavaScript file with the
-# module inside it (SINGLE_FILE). Then one of two forms, by a property of
-# the program's target:
-#   the program for node (no TEXTIO_WEB_FACTORY): its standard streams
+# grows for the longest record (16 MiB). Then one of two forms, by a
+# property of the program's target:
+#   the program for node (no TEXTIO_WEB_FACTORY): one JavaScript file with
+#                  the module inside it (SINGLE_FILE), its standard streams
 #                  and environment the process's, through the host scripts
 #                  put in front of it, its files the real ones (NODERAWFS)
 #   the page's module (TEXTIO_WEB_FACTORY names its factory): a factory
 #                  that makes an instance on the page's Module.textio, in
 #                  emscripten's file system in memory (Module.FS), for a
-#                  page and the worker it runs the module in
+#                  page and the worker it runs the module in; the script,
+#                  and beside it the binary (<target>.wasm), which the page
+#                  compiles once and hands to each run (instantiateWasm);
+#                  the instance is made before its run starts it (callMain)
 #   textio_web_link_options(TARGET INTERFACE|PRIVATE)
 function(textio_web_link_options target scope)
   set(module $<BOOL:$<TARGET_PROPERTY:TEXTIO_WEB_FACTORY>>)
@@ -49,11 +52,11 @@ function(textio_web_link_options target scope)
   endforeach()
   target_link_options(${target} ${scope}
     -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['textio_read_input']"
-    -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1
-    $<${node}:-sENVIRONMENT=node> $<${node}:-sNODERAWFS=1> ${pre_js}
+    -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+    $<${node}:-sSINGLE_FILE=1> $<${node}:-sENVIRONMENT=node> $<${node}:-sNODERAWFS=1> ${pre_js}
     $<${module}:-sENVIRONMENT=web$<COMMA>worker> $<${module}:-sMODULARIZE=1>
     $<${module}:-sEXPORT_NAME=$<TARGET_PROPERTY:TEXTIO_WEB_FACTORY>>
-    "$<${module}:-sEXPORTED_RUNTIME_METHODS=['FS']>")
+    "$<${module}:-sEXPORTED_RUNTIME_METHODS=['FS','callMain']>")
   if(scope STREQUAL "INTERFACE")
     set_property(TARGET ${target} APPEND PROPERTY INTERFACE_LINK_DEPENDS ${TEXTIO_WEB_HOST_SCRIPTS})
   else()
@@ -207,7 +210,8 @@ function(textio_add_page target output)
         set(simd false)
       endif()
       list(APPEND entries "{\"factory\": \"${factory}\", \"script\": \"${module}_web_module\", \"simd\": ${simd}}")
-      list(APPEND module_args modules/${module}_web_module=$<TARGET_FILE:${module}_web_module>)
+      list(APPEND module_args modules/${module}_web_module=$<TARGET_FILE:${module}_web_module>
+                              binaries/${module}_web_module.wasm=$<TARGET_FILE_DIR:${module}_web_module>/${module}_web_module.wasm)
       list(APPEND module_targets ${module}_web_module)
     endforeach()
     list(JOIN entries ", " entries)
@@ -231,7 +235,7 @@ function(textio_add_page target output)
   # its own, page.js last, which puts them together.
   set(scripts "")
   set(script_files "")
-  foreach(script IN ITEMS textio_host console_screen line_discipline folder run run_worker view page)
+  foreach(script IN ITEMS textio_host console_screen line_discipline folder_words folder_store folder_move folder run run_worker view page)
     list(APPEND scripts ${script}.js=${files}/${script}.js)
     list(APPEND script_files ${files}/${script}.js)
   endforeach()

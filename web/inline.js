@@ -2,7 +2,11 @@
 // is replaced by the text of the file given for that name, and each line
 // "@INLINE_SCRIPTS group@" by one element <script type="text/plain"
 // id="ID"> for each file given as group/ID, in the order given (a script
-// the page reads as text, to run it elsewhere), so that the page needs
+// the page reads as text, to run it elsewhere), and each line
+// "@INLINE_BINARIES group@" by one element <script
+// type="application/octet-stream" id="ID"> for each file given as
+// group/ID, holding its bytes in base64 (a module's binary, which the page
+// decodes and compiles), so that the page needs
 // nothing but itself (no fetch, no other file).
 //   node inline.js TEMPLATE OUTPUT name=path... group/ID=path...
 // A script's text must not close its element early: "</script" and "<!--"
@@ -46,6 +50,15 @@ function textOf(name, element) {
 const lines = fs.readFileSync(template, 'utf8').split('\n').map((line) => {
   const open = /<(script|style)\b[^>]*>$/.exec(line);
   if (open) element = open[1];
+  const binaries = /^@INLINE_BINARIES (\S+)@$/.exec(line);
+  if (binaries) {
+    const members = [...files.keys()].filter((name) => name.startsWith(binaries[1] + '/'));
+    for (const name of members) used.add(name);
+    return members
+      .map((name) => `<script type="application/octet-stream" id="${name.slice(binaries[1].length + 1)}">\n` +
+                     `${fs.readFileSync(files.get(name)).toString('base64')}\n</script>`)
+      .join('\n');
+  }
   const group = /^@INLINE_SCRIPTS (\S+)@$/.exec(line);
   if (group) {
     const members = [...files.keys()].filter((name) => name.startsWith(group[1] + '/'));

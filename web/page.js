@@ -1,13 +1,18 @@
-// The page that runs varnelo_1 and varnelo_2 in a browser tab, put
+// The page that runs the programs of its table in a browser tab, put
 // together from its rooms, each the one owner of its concern:
 //   console_screen.js  the bytes shown -> the terminal's text
-//   line_discipline.js  the keys -> the echo and the lines read
-//   folder.js          the files kept across runs and reloads
+//   line_discipline.js  the keys -> the echo and the lines read, one a run
+//   folder_store.js, folder_move.js, folder_words.js, folder.js
+//                      the files kept across runs and reloads, and what
+//                      the page says of them
 //   run.js, run_worker.js  one run, its module in a worker
 //   view.js            the buttons, the status line, the list of files
 // The programs and their modules come from the build's table (the element
-// #program-table); each module's text is an element of its own, which a run's
-// worker is made of with textio_host.js and run_worker.js.
+// #program-table), the page's own settings (its folder's database) from
+// #page-settings; each module's script and its WebAssembly binary are
+// elements of their own. The binary is compiled once, when the page
+// opens, and a worker for each program is made ready beside it, so that
+// a run costs no compilation and no start of a module.
 'use strict';
 
 (function () {
@@ -24,11 +29,36 @@
   const HAS_SIMD = typeof WebAssembly === 'object' && WebAssembly.validate(SIMD_PROBE);
   const COLUMNS = 80;
 
-  const programs = JSON.parse(document.getElementById('program-table').textContent);
+  const element = (id) => document.getElementById(id);
+  const programs = JSON.parse(element('program-table').textContent);
+  const settings = element('page-settings')
+    ? JSON.parse(element('page-settings').textContent)
+    : { database: 'varnelo', oldFilesKey: 'varnelo.files' };
   const programNamed = new Map(programs.map((program) => [program.name, program]));
   // The module a program runs here: the first its browser can load.
   function moduleOf(program) {
     return program.modules.find((module) => HAS_SIMD || !module.simd);
+  }
+
+  // ---- The modules, compiled once, and a worker ready for each.
+
+  // The module's binary, compiled: a Promise of a WebAssembly.Module, or
+  // of null when the page has no binary of it apart from its script (the
+  // script then compiles its own).
+  const compiled = new Map();
+  function compiledOf(module) {
+    if (!compiled.has(module.script)) {
+      const binary = element(module.script + '.wasm');
+      let made = Promise.resolve(null);
+      if (binary) {
+        const text = atob(binary.textContent.trim());
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+        made = WebAssembly.compile(bytes);
+      }
+      compiled.set(module.script, made);
+    }
+    return compiled.get(module.script);
   }
 
   // Each module's worker script, made once: the host, the worker's side
@@ -36,14 +66,45 @@
   const workerUrls = new Map();
   function workerUrlOf(module) {
     if (!workerUrls.has(module.script)) {
-      const text = (id) => document.getElementById(id).textContent;
+      const text = (id) => element(id).textContent;
       const source = [text('textio-host'), text('run-worker'), text(module.script)].join('\n;\n');
       workerUrls.set(module.script, URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
     }
     return workerUrls.get(module.script);
   }
 
-  // ---- The terminal, the screen and the line discipline.
+  // A worker for `module` told to prepare its instance as soon as the
+  // module is compiled; what is posted to it meanwhile follows that.
+  function preparedWorker(module) {
+    const worker = new Worker(workerUrlOf(module));
+    let sent = compiledOf(module).then(
+      (wasm) => worker.postMessage({ kind: 'prepare', factory: module.factory, wasm }),
+      () => worker.postMessage({ kind: 'prepare', factory: module.factory, wasm: null })
+    );
+    return {
+      postMessage(message) {
+        sent = sent.then(() => worker.postMessage(message));
+      },
+      terminate: () => worker.terminate(),
+      set onmessage(handler) {
+        worker.onmessage = handler;
+      },
+      set onerror(handler) {
+        worker.onerror = handler;
+      },
+    };
+  }
+
+  // One ready worker a module; the one a run takes is made again at once.
+  const ready = new Map();
+  function takeWorker(module) {
+    const worker = ready.get(module.script) || preparedWorker(module);
+    ready.set(module.script, preparedWorker(module));
+    return worker;
+  }
+  for (const program of programs) ready.set(moduleOf(program).script, preparedWorker(moduleOf(program)));
+
+  // ---- The terminal and its screen.
 
   const term = new window.Terminal({
     cols: COLUMNS,
@@ -53,7 +114,7 @@
     scrollback: 1000,
     fontFamily: 'monospace',
   });
-  term.open(document.getElementById('terminal'));
+  term.open(element('terminal'));
 
   const screen = new ConsoleScreen(COLUMNS);
   let pendingWrites = 0;
@@ -62,16 +123,10 @@
     term.write(screen.text(bytes), () => pendingWrites--);
   }
 
-  let run = null;  // the run under way, or the last one
-
-  const discipline = new LineDiscipline({
-    echo: show,
-    column: () => screen.column,
-    interrupt: () => run && run.interrupt(),
-    lineEnded: () => run && run.lineTyped(),
-  });
-  discipline.close();  // until a run starts
-  term.onData((data) => discipline.typed(data));
+  let run = null; // the run under way, or the last one
+  let discipline = null; // the run's line discipline
+  // Keys reach the run's discipline; between runs, nothing.
+  term.onData((data) => discipline && discipline.typed(data));
 
   // ---- The folder and the view.
 
@@ -80,15 +135,24 @@
     start: startRun,
     remove: (name) => folder && folder.remove(name),
   });
-  const showFolder = () => view.showFiles(folder.files(), folder.problem(), folder.damaged());
+  const showFolder = () => view.showFiles(folder.files(), folder.notes(), folder.damaged());
   // Getters: where site data is blocked, merely reading window.indexedDB or
   // window.localStorage throws, which the folder takes as no storage.
   const folderOpened = openFolder({
-    get indexedDB() { return window.indexedDB; },
-    get BroadcastChannel() { return window.BroadcastChannel; },
-    get storage() { return navigator.storage; },
-    get localStorage() { return window.localStorage; },
-    databaseName: 'varnelo',
+    get indexedDB() {
+      return window.indexedDB;
+    },
+    get BroadcastChannel() {
+      return window.BroadcastChannel;
+    },
+    get storage() {
+      return navigator.storage;
+    },
+    get localStorage() {
+      return window.localStorage;
+    },
+    databaseName: settings.database,
+    oldFilesKey: settings.oldFilesKey,
   }).then((opened) => {
     folder = opened;
     folder.onChange(showFolder);
@@ -98,22 +162,28 @@
   // ---- One run.
 
   function startRun(name) {
-    if ((run && !run.ended) || folder === null) return;
+    // A run starts once the one before has its files in the folder.
+    if ((run && !run.settled) || folder === null) return;
     const program = programNamed.get(name);
     const module = moduleOf(program);
-    discipline.reset();
     screen.reset();
     term.reset();
     term.focus();
-    run = new Run({
+    let thisRun = null;
+    discipline = new LineDiscipline({
+      echo: show,
+      column: () => screen.column,
+      interrupt: () => thisRun && thisRun.interrupt(),
+      lineEnded: () => thisRun && thisRun.lineTyped(),
+    });
+    thisRun = run = new Run({
       program,
       module,
-      workerUrl: workerUrlOf(module),
-      files: folder.snapshot(),
+      worker: takeWorker(module),
+      folderRun: folder.beginRun(),
       discipline,
       show,
-      changed: () => view.showRun(run),
-      ended: (thisRun) => folder.finishRun(thisRun.before, thisRun.files),
+      changed: () => view.showRun(thisRun),
     });
     view.showRun(run);
   }
@@ -128,16 +198,17 @@
     return all;
   }
 
-  window.varneloPage = {
+  window.textioPage = {
     // The run under way or the last one: its bytes as arrays of numbers;
-    // exitStatus is null while it runs and after Ctrl+C.
+    // exitStatus is null while it runs and after Ctrl+C; running holds
+    // until its files are in the folder.
     state() {
       return {
         program: run ? run.name : null,
         factory: run ? run.factory : null,
-        running: run !== null && !run.ended,
+        running: run !== null && !run.settled,
         waitingForInput: run !== null && run.waiting,
-        typedAhead: discipline.typedAhead,
+        typedAhead: discipline ? discipline.typedAhead : 0,
         exitStatus: run ? run.status : null,
         interrupted: run ? run.interrupted : false,
         stdout: run ? joined(run.stdout) : [],

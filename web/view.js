@@ -4,6 +4,9 @@
 // what the user asks of it goes to the callbacks it is given.
 'use strict';
 
+// What the status line offers after a run, by the number of programs.
+const AGAIN = ['Run it again.', 'Run it again, or the other program.', 'Run it again, or another program.'];
+
 class PageView {
   // `document`: the page's; `programs`: the programs' table; `start(name)`
   // and `remove(name)`: what the buttons ask for.
@@ -27,25 +30,34 @@ class PageView {
     });
   }
 
-  // `run`: the run under way or the last one (null before the first).
+  // `run`: the run under way or the last one (null before the first). A
+  // run counts as under way until its files are in the folder: only then
+  // do the Run buttons come back, so that the next run starts from them.
   showRun(run) {
-    const going = run !== null && !run.ended;
+    const going = run !== null && !run.settled;
     for (const button of this.runButtons) button.disabled = going;
     // What can be run next: the same program, or another of the page's.
-    const next = this.runButtons.length > 1 ? 'Run it again, or the other program.' : 'Run it again.';
+    const next = AGAIN[Math.min(this.runButtons.length, AGAIN.length) - 1];
     let text;
     if (run === null) text = 'Pick a program to run.';
-    else if (going) text = run.waiting ? run.name + ' is waiting for input.' : run.name + ' is running.';
-    else if (run.failure) text = run.name + ' could not be started: ' + run.failure;
-    else if (run.interrupted) text = run.name + ' was stopped by Ctrl+C. ' + next;
-    else text = run.name + ' ended with exit status ' + run.status + '. ' + next;
+    else if (!run.ended) text = run.waiting ? run.name + ' is waiting for input.' : run.name + ' is running.';
+    else if (!run.settled) text = run.name + ' has ended; its files are being put in the folder.';
+    else {
+      if (run.failure) text = run.name + ' could not be started: ' + run.failure;
+      else if (run.interrupted) text = run.name + ' was stopped by Ctrl+C.';
+      else text = run.name + ' ended with exit status ' + run.status + '.';
+      for (const note of run.notes) text += ' ' + FolderWords.sentence(note);
+      text += ' ' + next;
+    }
     this.statusLine.textContent = text;
     this.statusLine.dataset.state = going ? 'running' : run === null ? 'idle' : 'ended';
   }
 
-  // `files`: the folder's files(); `problem`: its problem(); `damaged`:
-  // its damaged() entries, each offered for deletion.
-  showFiles(files, problem, damaged = []) {
+  // `files`: the folder's files(); `notes`: its notes(), said in
+  // folder_words.js's words; `damaged`: its damaged() entries, each
+  // offered for deletion.
+  showFiles(files, notes, damaged = []) {
+    const problem = FolderWords.problemOf(notes);
     const document = this.document;
     while (this.downloadUrls.length > 0) URL.revokeObjectURL(this.downloadUrls.pop());
     this.fileList.replaceChildren();
@@ -100,4 +112,7 @@ class PageView {
   }
 }
 
-if (typeof module === 'object' && module) module.exports = { PageView };
+if (typeof module === 'object' && module) {
+  if (typeof FolderWords === 'undefined') globalThis.FolderWords = require('./folder_words.js');
+  module.exports = { PageView };
+}

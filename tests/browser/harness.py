@@ -1,6 +1,6 @@
 """What the page's tests and its benchmark share: headless Chromium driven by
 chromedriver through Selenium, with the page opened from file:// and the
-network shut off; the page's own view of a run (window.varneloPage); and the
+network shut off; the page's own view of a run (window.textioPage); and the
 native programs run through the process runner at a pseudo-terminal the way
 a console gives them lines, for the bytes the page must match.
 
@@ -115,15 +115,15 @@ class Page:
     def wait_for_start(self, what):
         """Waits for the page's script, then for its folder to be read (or
         found missing): until then the page lists nothing and runs nothing."""
-        self.wait_for(lambda: self.driver.execute_script("return !!window.varneloPage"), what)
+        self.wait_for(lambda: self.driver.execute_script("return !!window.textioPage"), what)
         self.driver.execute_script(
             "const seen = () => { window.varneloFolderSeen = true; };"
-            "window.varneloPage.ready.then(seen, seen);")
+            "window.textioPage.ready.then(seen, seen);")
         self.wait_for(lambda: self.driver.execute_script("return window.varneloFolderSeen === true"),
                       "the page's folder to be read")
 
     def state(self):
-        s = self.driver.execute_script("return window.varneloPage.state()")
+        s = self.driver.execute_script("return window.textioPage.state()")
         s["stdout"] = bytes(s["stdout"])
         s["stderr"] = bytes(s["stderr"])
         return s
@@ -134,10 +134,10 @@ class Page:
         return {row["name"]: row for row in rows}
 
     def files(self):
-        return {name: bytes(b) for name, b in self.driver.execute_script("return window.varneloPage.files()").items()}
+        return {name: bytes(b) for name, b in self.driver.execute_script("return window.textioPage.files()").items()}
 
     def screen(self):
-        return self.driver.execute_script("return window.varneloPage.screen()")
+        return self.driver.execute_script("return window.textioPage.screen()")
 
     def status_line(self):
         return self.driver.find_element(By.ID, "status").text
@@ -212,7 +212,7 @@ class Page:
         self.keys(text, Keys.ENTER)
 
     def paste(self, text):
-        self.driver.execute_script("window.varneloPage.paste(arguments[0])", text)
+        self.driver.execute_script("window.textioPage.paste(arguments[0])", text)
 
     def download(self, name):
         """The download link of a file: its download name and the bytes of its blob."""
@@ -325,7 +325,7 @@ assert len(CP437_GLYPHS) == 256
 
 def screen_of(transcript):
     """The lines a Windows console shows for these bytes, as
-    window.varneloPage.screen() gives them: CR to the start of the row, LF
+    window.textioPage.screen() gives them: CR to the start of the row, LF
     to the start of the next, backspace one column back, a tab blanks to
     the next multiple of eight, BEL nothing; every other byte is its code
     page 437 glyph (a form feed, the line control's page advance, is the

@@ -350,7 +350,7 @@ def interrupted_while_waiting(page, natives):
     check_equal("errors on the browser's console", page.console_errors(), [], page)
     screen = page.screen()
     page.type_line("27")
-    page.wait_for(lambda: page.driver.execute_script("return window.varneloPage.state().screenSettled"), "the terminal")
+    page.wait_for(lambda: page.driver.execute_script("return window.textioPage.state().screenSettled"), "the terminal")
     check_equal("the screen after typing to a stopped run", page.screen(), screen, page)
     check_equal("the files after typing to a stopped run", page.files(), files, page)
     # The other program runs next as usual.

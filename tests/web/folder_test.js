@@ -8,7 +8,8 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const path = require('path');
-const { openFolder } = require(path.join(__dirname, '..', '..', 'web', 'folder.js'));
+const { openFolder, applyChange } = require(path.join(__dirname, '..', '..', 'web', 'folder.js'));
+const FolderWords = require(path.join(__dirname, '..', '..', 'web', 'folder_words.js'));
 const { FakeIndexedDB, channelsOf, FakeLocalStorage, UNREADABLE } = require('./fake_storage.js');
 
 const bytes = (text) => new Uint8Array(Buffer.from(text, 'latin1'));
@@ -31,6 +32,7 @@ function environmentOf(b, overrides = {}) {
       },
     },
     databaseName: 'varnelo',
+    oldFilesKey: 'varnelo.files',
     localStorage: b.local,
     ...overrides,
   };
@@ -59,19 +61,31 @@ async function sees(folder, name) {
   while (!folder.files().some((file) => file.name === name)) await changed(folder);
 }
 
-// A run: what it starts from, and its files at its end made from that by
-// `change` (name -> text, or null to delete).
+// What a tab says of its folder, as the page shows it.
+const problem = (folder) => FolderWords.problemOf(folder.notes());
+
+// A file a program made and never wrote.
+const CREATED = Symbol('created');
+
+// A run: what it starts from, and at its end each file of `change`
+// (name -> text, null to delete, CREATED) written whole, deleted or made, as a
+// program's calls tell the folder; its finish gives the run's word.
 function start(folder) {
-  const before = folder.snapshot();
+  const handle = folder.beginRun();
   return {
-    before,
-    finish(change) {
-      const after = new Map([...before].map(([name, b]) => [name, new Uint8Array(b)]));
+    before: handle.files,
+    handle,
+    async finish(change) {
       for (const [name, value] of Object.entries(change)) {
-        if (value === null) after.delete(name);
-        else after.set(name, bytes(value));
+        if (value === CREATED) handle.change({ kind: 'created', name });
+        else if (value === null) handle.change({ kind: 'deleted', name });
+        else {
+          handle.change({ kind: 'sized', name, size: 0 });
+          handle.change({ kind: 'wrote', name, at: 0, bytes: bytes(value) });
+        }
       }
-      return folder.finishRun(before, after);
+      const result = await handle.finish();
+      return { problem: FolderWords.problemOf(result.notes) };
     },
   };
 }
@@ -84,7 +98,7 @@ test('a new folder is empty, with no problem, and asks once to be kept', async (
   const b = browser();
   const folder = await tab(b);
   assert.deepStrictEqual(listing(folder), []);
-  assert.strictEqual(folder.problem(), null);
+  assert.strictEqual(problem(folder), null);
   assert.deepStrictEqual(folder.damaged(), []);
   assert.strictEqual(b.persisted, 1);
 });
@@ -173,6 +187,33 @@ const twoTabs = [
     expected: [['izlaz.dat', 'a']],
   },
   {
+    name: "a run that only made a file leaves the other tab's file made meanwhile",
+    async steps(a, bTab) {
+      const runB = start(bTab);
+      await run(a, { 'delioci.dat': '3\r\n' });
+      await runB.finish({ 'delioci.dat': CREATED });
+    },
+    expected: [['delioci.dat', '3\r\n']],
+  },
+  {
+    name: 'a run that only made a file leaves it empty where there is none',
+    async steps(a, bTab) {
+      await run(bTab, { 'delioci.dat': CREATED });
+    },
+    expected: [['delioci.dat', '']],
+  },
+  {
+    name: "a run that writes a file's bytes again, ending last, wins over the other tab's newer bytes",
+    async steps(a, bTab) {
+      await run(a, { 'izlaz.dat': 'same' });
+      await sees(bTab, 'izlaz.dat');
+      const runB = start(bTab);
+      await run(a, { 'izlaz.dat': 'newer' });
+      await runB.finish({ 'izlaz.dat': 'same' });
+    },
+    expected: [['izlaz.dat', 'same']],
+  },
+  {
     name: 'a Delete in one tab',
     async steps(a, bTab) {
       await run(a, { 'izlaz.dat': 'a', 'delioci.dat': 'b' });
@@ -202,8 +243,8 @@ for (const c of twoTabs) {
     }
     assert.ok(seen.a > 0 && seen.other > 0, JSON.stringify(seen));
     assert.deepStrictEqual(listing(await tab(b)), shown);
-    assert.strictEqual(a.problem(), null);
-    assert.strictEqual(other.problem(), null);
+    assert.strictEqual(problem(a), null);
+    assert.strictEqual(problem(other), null);
   });
 }
 
@@ -215,7 +256,7 @@ test("a tab is told of another tab's change, and lists it", async () => {
   await run(a, { 'izlaz.dat': 'a' });
   await told;
   assert.deepStrictEqual(listing(other), [['izlaz.dat', 'a', true]]);
-  assert.deepStrictEqual(text(other.snapshot().get('izlaz.dat')), 'a');
+  assert.deepStrictEqual(text(other.beginRun().files.get('izlaz.dat')), 'a');
 });
 
 test('a tab without BroadcastChannel keeps what the other tab wrote', async () => {
@@ -238,8 +279,12 @@ for (const full of ['put', 'commit']) {
     const told = changed(a);
     const result = await run(a, { 'izlaz.dat': 'new', 'novi.dat': 'n' });
     await told;
-    assert.match(result.problem, /"izlaz\.dat" and "novi\.dat" are not kept \(the browser's storage for this page is full\)/);
-    assert.strictEqual(a.problem(), result.problem);
+    assert.strictEqual(result.problem, 'Its files "izlaz.dat" and "novi.dat" are not kept (the browser\'s storage for this page is full).');
+    assert.strictEqual(
+      problem(a),
+      '"izlaz.dat" and "novi.dat" are not kept (the browser\'s storage for this page is full): they stay here, and are ' +
+        'stored at the next run or Delete that the storage takes; closing this page loses them.'
+    );
     assert.deepStrictEqual(listing(a), [
       ['delioci.dat', 'kept', true],
       ['izlaz.dat', 'new', false],
@@ -247,7 +292,7 @@ for (const full of ['put', 'commit']) {
       ['stari.dat', 'x', true],
     ]);
     // The next run finds them as they were left.
-    assert.strictEqual(text(a.snapshot().get('izlaz.dat')), 'new');
+    assert.strictEqual(text(a.beginRun().files.get('izlaz.dat')), 'new');
     assert.deepStrictEqual(stored(b), [['delioci.dat', 'kept'], ['izlaz.dat', 'old'], ['stari.dat', 'x']]);
     const reloaded = await tab(b);
     assert.deepStrictEqual(listing(reloaded), [['delioci.dat', 'kept', true], ['izlaz.dat', 'old', true], ['stari.dat', 'x', true]]);
@@ -262,10 +307,48 @@ for (const full of ['put', 'commit']) {
     b.idb.faults.full = undefined;
     assert.strictEqual((await run(a, { 'izlaz.dat': 'newer' })).problem, null);
     assert.deepStrictEqual(listing(a), [['delioci.dat', 'kept', true], ['izlaz.dat', 'newer', true]]);
-    assert.strictEqual(a.problem(), null);
+    assert.strictEqual(problem(a), null);
     assert.deepStrictEqual(stored(b), [['delioci.dat', 'kept'], ['izlaz.dat', 'newer']]);
   });
 }
+
+test('full storage, then room: a file not kept is stored by the next run that writes, even another file', async () => {
+  for (const next of ['run', 'delete']) {
+    const b = browser();
+    const a = await tab(b);
+    await run(a, { 'izlaz.dat': 'old', 'stari.dat': 'x' });
+    b.idb.faults.full = 'put';
+    await run(a, { 'delioci.dat': 'big' });
+    assert.deepStrictEqual(listing(a), [['delioci.dat', 'big', false], ['izlaz.dat', 'old', true], ['stari.dat', 'x', true]]);
+    b.idb.faults.full = undefined;
+    if (next === 'run') assert.strictEqual((await run(a, { 'izlaz.dat': 'new' })).problem, null);
+    else await a.remove('stari.dat');
+    assert.strictEqual(problem(a), null);
+    const left = next === 'run' ? [['izlaz.dat', 'new']] : [['izlaz.dat', 'old']];
+    assert.deepStrictEqual(stored(b), [['delioci.dat', 'big'], ...left, ...(next === 'run' ? [['stari.dat', 'x']] : [])]);
+  }
+});
+
+test("the changes of a run as its program makes them: writes at offsets, cuts, renames", () => {
+  const files = new Map([['a', bytes('abcdef')]]);
+  const touched = new Map();
+  const changes = [
+    { kind: 'wrote', name: 'a', at: 4, bytes: bytes('XYZ') },
+    { kind: 'sized', name: 'a', size: 3 },
+    { kind: 'created', name: 'b' },
+    { kind: 'wrote', name: 'b', at: 2, bytes: bytes('q') },
+    { kind: 'created', name: 'c' },
+    { kind: 'renamed', from: 'a', to: 'd' },
+    { kind: 'created', name: 'e' },
+    { kind: 'deleted', name: 'e' },
+  ];
+  for (const change of changes) applyChange(files, touched, change);
+  assert.deepStrictEqual(
+    [...files].map(([name, b]) => [name, text(b)]),
+    [['b', '\0\0q'], ['c', ''], ['d', 'abc']]
+  );
+  assert.deepStrictEqual(Object.fromEntries(touched), { a: 'deleted', b: 'written', c: 'created', d: 'written', e: 'deleted' });
+});
 
 // Storage the page cannot have: each way a browser says so.
 const unavailable = [
@@ -299,11 +382,12 @@ for (const c of unavailable) {
     delete env.indexedDB;
     Object.defineProperties(env, Object.getOwnPropertyDescriptors(c.env || { indexedDB: b.idb.factory() }));
     const folder = await openFolder(env);
-    assert.match(folder.problem(), c.says);
+    assert.match(problem(folder), c.says);
     assert.deepStrictEqual(listing(folder), []);
     const result = await run(folder, { 'izlaz.dat': 'a' });
-    assert.match(result.problem, c.says);
-    assert.match(result.problem, /"izlaz\.dat" is not kept/);
+    assert.match(problem(folder), c.says);
+    assert.match(problem(folder), /"izlaz\.dat" is not kept/);
+    assert.strictEqual(result.problem, 'Its file "izlaz.dat" is not kept (the page has no storage).');
     assert.deepStrictEqual(listing(folder), [['izlaz.dat', 'a', false]]);
     // The next run finds it, and may change and delete it.
     await run(folder, { 'delioci.dat': 'b' });
@@ -311,7 +395,7 @@ for (const c of unavailable) {
     await run(folder, { 'izlaz.dat': null });
     await folder.remove('delioci.dat');
     assert.deepStrictEqual(listing(folder), []);
-    assert.match(folder.problem(), c.says);
+    assert.match(problem(folder), c.says);
   });
 }
 
@@ -325,7 +409,7 @@ test('every kind of environment that throws or is missing leaves a folder that w
     });
   for (const env of [undefined, {}, throwing]) {
     const folder = await openFolder(env);
-    assert.ok(folder.problem());
+    assert.ok(problem(folder));
     await run(folder, { 'izlaz.dat': 'a' });
     assert.deepStrictEqual(listing(folder), [['izlaz.dat', 'a', false]]);
   }
@@ -351,7 +435,7 @@ for (const c of damagedRecords) {
     const folder = await tab(b);
     assert.deepStrictEqual(listing(folder), [['izlaz.dat', 'good', true], ['zadnji.dat', 'last', true]]);
     assert.deepStrictEqual(folder.damaged(), [c.shown]);
-    assert.strictEqual(folder.problem(), 'The stored entry "' + c.shown + '" is damaged: it is not a file, and can be removed.');
+    assert.strictEqual(problem(folder), 'The stored entry "' + c.shown + '" is damaged: it is not a file, and can be removed.');
     // Runs go on beside it.
     await run(folder, { 'izlaz.dat': 'new' });
     assert.deepStrictEqual(folder.damaged(), [c.shown]);
@@ -361,7 +445,7 @@ for (const c of damagedRecords) {
     await told;
     for (const f of [folder, other]) {
       assert.deepStrictEqual(f.damaged(), []);
-      assert.strictEqual(f.problem(), null);
+      assert.strictEqual(problem(f), null);
       assert.deepStrictEqual(listing(f), [['izlaz.dat', 'new', true], ['zadnji.dat', 'last', true]]);
     }
     assert.deepStrictEqual([...b.idb.records('varnelo').keys()].sort(), ['izlaz.dat', 'zadnji.dat']);
@@ -394,16 +478,16 @@ for (const c of names) {
     const folder = await tab(b);
     if (c.file) {
       assert.deepStrictEqual(listing(folder), [['izlaz.dat', 'good', true], [c.name, 'odd', true]].sort());
-      assert.strictEqual(folder.problem(), null);
+      assert.strictEqual(problem(folder), null);
       assert.deepStrictEqual(folder.damaged(), []);
       return;
     }
     assert.deepStrictEqual(listing(folder), [['izlaz.dat', 'good', true]]);
-    assert.ok(!folder.snapshot().has(c.name));
-    assert.strictEqual(folder.problem(), 'The stored name "' + c.name + '" is not one a program can make: it is ignored, and can be removed.');
+    assert.ok(!folder.beginRun().files.has(c.name));
+    assert.strictEqual(problem(folder), 'The stored name "' + c.name + '" is not one a program can make: it is ignored, and can be removed.');
     assert.deepStrictEqual(folder.damaged(), [c.name]);
     await folder.remove(c.name);
-    assert.strictEqual(folder.problem(), null);
+    assert.strictEqual(problem(folder), null);
     assert.deepStrictEqual([...b.idb.records('varnelo').keys()], ['izlaz.dat']);
   });
 }
@@ -417,7 +501,7 @@ test('a run that leaves a name no file can have here: not kept, with a word', as
   assert.deepStrictEqual(listing(folder), [['izlaz.dat', 'a', true]]);
   // Said of that run alone.
   assert.strictEqual((await run(folder, { 'izlaz.dat': 'b' })).problem, null);
-  assert.strictEqual(folder.problem(), null);
+  assert.strictEqual(problem(folder), null);
 });
 
 // The files of the older form of the page, in localStorage: moved once,
@@ -503,15 +587,15 @@ for (const c of moves) {
     const folder = await tab(b);
     assert.deepStrictEqual(listing(folder), c.listed);
     assert.deepStrictEqual(folder.damaged(), c.damaged || []);
-    if (c.problem === null) assert.strictEqual(folder.problem(), null);
-    else assert.match(folder.problem(), c.problem);
+    if (c.problem === null) assert.strictEqual(problem(folder), null);
+    else assert.match(problem(folder), c.problem);
     assert.strictEqual(b.local.getItem(OLD_KEY) !== null, c.oldKept);
     if (c.oldKept) return;
     // Moved once: a run's change is not undone by the next tab.
     assert.deepStrictEqual(listing(await tab(b)), c.listed);
     await run(folder, { 'izlaz.dat': 'posle' });
     const reloaded = await tab(b);
-    assert.strictEqual(text(reloaded.snapshot().get('izlaz.dat')), 'posle');
+    assert.strictEqual(text(reloaded.beginRun().files.get('izlaz.dat')), 'posle');
   });
 }
 
@@ -520,8 +604,8 @@ test('the files of the older page, with two tabs opened at once, are moved once'
   const [a, other] = await Promise.all([tab(b), tab(b)]);
   assert.deepStrictEqual(listing(a), [['izlaz.dat', 'staro', true]]);
   assert.deepStrictEqual(listing(other), [['izlaz.dat', 'staro', true]]);
-  assert.strictEqual(a.problem(), null);
-  assert.strictEqual(other.problem(), null);
+  assert.strictEqual(problem(a), null);
+  assert.strictEqual(problem(other), null);
   assert.strictEqual(b.local.getItem(OLD_KEY), null);
 });
 
@@ -574,5 +658,5 @@ test("a file not kept stays over another tab's, and is kept once that tab stores
   await run(other, { 'izlaz.dat': 'mine' });
   await told;
   assert.deepStrictEqual(listing(a), [['izlaz.dat', 'mine', true]]);
-  assert.strictEqual(a.problem(), null);
+  assert.strictEqual(problem(a), null);
 });
