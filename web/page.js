@@ -223,6 +223,11 @@
       if (folder) for (const { name, bytes } of folder.files()) out[name] = Array.from(bytes);
       return out;
     },
+    // Where the cursor is: [row from the top of the buffer, column].
+    cursor() {
+      const buffer = term.buffer.active;
+      return [buffer.baseY + buffer.cursorY, buffer.cursorX];
+    },
     // The terminal's lines as shown, trailing blanks dropped.
     screen() {
       const buffer = term.buffer.active;

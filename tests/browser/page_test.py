@@ -299,9 +299,10 @@ def check_same_as_native(page, native):
     return status, files
 
 
-def run_dialogue(page, program, steps, native_program):
+def run_dialogue(page, program, steps, native_program, unkept=""):
     """One run on the page and the same run natively, from the files the
-    page holds; returns the native run's files."""
+    page holds; returns the native run's files. `unkept`: what the page
+    says of the run's files the storage did not take."""
     before = page.files()
     page.start(program)
     page.wait_for_input()
@@ -315,7 +316,7 @@ def run_dialogue(page, program, steps, native_program):
     status, files = check_same_as_native(page, run_native(native_program, lines, before))
     # The page says how the run ended and offers both programs again.
     check_equal("the page's word on the run", page.status_line(),
-                f"{program} ended with exit status {status}. Run it again, or the other program.", page)
+                f"{program} ended with exit status {status}. {unkept}Run it again, or the other program.", page)
     check_equal("the programs offered", page.programs_offered(), ["varnelo_1", "varnelo_2"], page)
     check_equal("errors on the browser's console", page.console_errors(), [], page)
     # Chromium has WebAssembly's SIMD: a program runs the first module of
@@ -345,6 +346,8 @@ def interrupted_while_waiting(page, natives):
     page.wait_for_end()
     check_equal("interrupted", page.state()["interrupted"], True, page)
     _, files = check_same_as_native(page, run_native(natives["varnelo_2"], [], {}, interrupt=True))
+    # The ^C ends its row: the cursor is at the start of the next one.
+    check_equal("where the cursor is after ^C", page.driver.execute_script("return window.textioPage.cursor()"), [len(page.screen()), 0], page)
     check_equal("the page's word on the run", page.status_line(),
                 "varnelo_2 was stopped by Ctrl+C. Run it again, or the other program.", page)
     check_equal("errors on the browser's console", page.console_errors(), [], page)
@@ -417,29 +420,46 @@ def interrupted_right_after_run(page, natives):
 
 
 # A module of the test's own in place of varnelo_2's, with the factory's
-# name, Module.textio and a file system of the real one's shape (the
-# folder's files kept as given): it asks for a line, then computes without
-# end (a loop that never waits), as a program that computes for long does
-# until Ctrl+C stops it.
+# name and what the worker asks of a module (run_worker.js): a factory
+# that makes an instance on Module.textio, a file system of the real one's
+# shape (the folder's files kept as given) and callMain. It asks for a
+# line, then computes without end (a loop that never waits), as a program
+# that computes for long does until Ctrl+C stops it.
 COMPUTING_MODULE = """
-var FACTORY = (Module) => new Promise((ready) => {
+var FACTORY = (Module) => {
     const files = new Map();
     const base = (path) => path.split('/').pop();
     Module.FS = {
-        mkdir() {}, chdir() {}, stat() { return {}; }, isFile() { return true; },
+        mkdir() {}, chdir() {}, cwd() { return '/folder'; },
         writeFile(path, bytes) { files.set(base(path), bytes); },
-        readFile(path) { return files.get(base(path)); },
-        readdir() { return ['.', '..', ...files.keys()]; },
     };
-    for (const step of Module.preRun) step(Module);
     const say = (text) => Module.textio.write(1, new TextEncoder().encode(text));
-    say('a number: ');
-    Promise.resolve(Module.textio.readInput(100)).then((line) => {
-        say('computing\\r\\n');
-        ready(Module);
-        for (let n = 0; ; n++) if (n % 1e7 === 0) Module.textio.write(1, new Uint8Array([0x2e]));
-    });
-});
+    Module.callMain = () => {
+        say('a number: ');
+        Promise.resolve(Module.textio.readInput(100)).then(() => {
+            say('computing\\r\\n');
+            for (let n = 0; ; n++) if (n % 1e7 === 0) Module.textio.write(1, new Uint8Array([0x2e]));
+        });
+    };
+    return Promise.resolve(Module);
+};
+"""
+
+# Before the page's own scripts run: the worker script the page makes of
+# the module `script` is made of COMPUTING_MODULE instead (the module's
+# text is the last part of its worker's script).
+SWAPPED_MODULE = """
+(() => {
+    const Made = Blob;
+    window.Blob = class extends Made {
+        constructor(parts, options) {
+            const module = document.getElementById(SCRIPT);
+            if (module && typeof parts[0] === 'string' && parts[0].endsWith(module.textContent))
+                parts = [parts[0].slice(0, -module.textContent.length) + COMPUTING];
+            super(parts, options);
+        }
+    };
+})();
 """
 
 
@@ -449,18 +469,28 @@ def computing_long(page, natives):
     keys typed are taken; Ctrl+C ends it at once, as at a console: its
     worker says nothing more, through the whole of the run after it."""
     factory = page.programs_table()["varnelo_2"]["modules"][0]
-    page.driver.execute_script("""
+    swap = page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": SWAPPED_MODULE.replace(
+        "SCRIPT", json.dumps(factory["script"])).replace(
+        "COMPUTING", json.dumps(COMPUTING_MODULE.replace("FACTORY", factory["factory"])))})
+    # Each worker the page makes counts the messages the page hears from
+    # it; the computing one is the one that says so.
+    counted = page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
         window.heardOfWorkers = [];
         const Made = Worker;
         window.Worker = class extends Made {
             constructor(url) {
                 super(url);
                 const at = heardOfWorkers.push(0) - 1;
-                this.addEventListener('message', () => heardOfWorkers[at]++);
+                this.addEventListener('message', (event) => {
+                    heardOfWorkers[at]++;
+                    if (event.data.kind === 'write' && String.fromCharCode(...event.data.bytes).includes('computing'))
+                        window.computingWorker = at;
+                });
             }
-        };""")
-    page.driver.execute_script("document.getElementById(arguments[0]).textContent = arguments[1]",
-                               factory["script"], COMPUTING_MODULE.replace("FACTORY", factory["factory"]))
+        };"""})
+    page.reload()
+    for script in [swap, counted]:
+        page.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
     page.start("varnelo_2")
     page.wait_for_input()
     page.type_line("5")
@@ -484,10 +514,10 @@ def computing_long(page, natives):
     # two rows, read on, end in it.
     check_equal("the screen's last rows, ^C after the dots", "".join(page.screen()[-2:]).strip("."), "^C", page)
     check_equal("errors on the browser's console", page.console_errors(), [], page)
-    heard = page.driver.execute_script("return heardOfWorkers[0]")
+    heard = page.driver.execute_script("return heardOfWorkers[computingWorker]")
     run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("4 5 6")], natives["varnelo_1"])
     check_equal("what the stopped run's worker said after Ctrl+C",
-                page.driver.execute_script("return heardOfWorkers[0]"), heard, page)
+                page.driver.execute_script("return heardOfWorkers[computingWorker]"), heard, page)
 
 
 def reload_keeps_files(page, natives):
@@ -642,6 +672,118 @@ def two_tabs(page, natives):
     check_equal("the files in the second tab after the first one's Delete", b.files(), newer, b)
 
 
+def two_tabs_one_file(page, natives):
+    """Two runs over one file that neither finds: the one in the second tab
+    makes delioci.dat at its start and waits; the first tab's run on 27
+    writes its divisors there and ends; the second run then ends on 10,
+    having written nothing: as on a disk, the file holds the divisors of
+    27, in both tabs and in what is stored."""
+    first = page.driver.current_window_handle
+    second_page = page.new_tab()
+    second = page.driver.current_window_handle
+    a, b = in_tab(page, first), second_page
+    check_equal("the files at the start", a.files(), {}, a)
+    in_tab(b, second)
+    b.start("varnelo_2")
+    b.wait_for_input()
+    in_tab(a, first)
+    divisors = run_dialogue(a, "varnelo_2", [Typed("27")], natives["varnelo_2"])
+    check_equal("delioci.dat after the run on 27", len(divisors["delioci.dat"]), 42, a)
+    in_tab(b, second)
+    b.type_line("10")
+    b.wait_for_end()
+    check_equal("the run on 10", b.state()["exitStatus"], 0, b)
+    for tab, handle in [(b, second), (a, first)]:
+        in_tab(tab, handle)
+        tab.wait_for(lambda: tab.file_rows() == rows_of(divisors), "the list to show the divisors of 27")
+        check_equal("the files in each tab", tab.files(), divisors, tab)
+    a.reload()
+    check_equal("the stored files", a.files(), divisors, a)
+
+
+# Clicks a program's Run button from the page's own thread the moment it
+# can be clicked again, once.
+CLICK_WHEN_OFFERED = """
+    const button = document.querySelector(`button[data-program="${arguments[0]}"]`);
+    const observer = new MutationObserver(() => {
+        if (!button.disabled) { observer.disconnect(); button.click(); }
+    });
+    observer.observe(button, { attributes: true, attributeFilter: ['disabled'] });
+"""
+
+
+def run_clicked_as_the_buttons_return(page, natives):
+    """A Run clicked the moment the buttons come back starts from the
+    folder with the ended run's files in it: a run on 10, which writes
+    nothing, leaves the divisors of 27 the run before it wrote, each time."""
+    for _ in range(5):
+        for name in page.files():
+            page.delete(name)
+        page.start("varnelo_2")
+        page.wait_for_input()
+        page.driver.execute_script(CLICK_WHEN_OFFERED, "varnelo_2")
+        first = page.state()["times"]["start"]
+        page.type_line("27")
+        page.wait_for(lambda: page.state()["times"]["start"] != first, "the next run to start")
+        divisors = page.files()
+        check_equal("the files the next run starts from", len(divisors.get("delioci.dat", b"")), 42, page)
+        page.wait_for_input()
+        page.type_line("10")
+        page.wait_for_end()
+        _, _, status, left, _ = run_native(natives["varnelo_2"], [b"10\r\n"], divisors)
+        check_equal("the run on 10", page.state()["exitStatus"], status, page)
+        check_equal("the files after the run on 10", page.files(), left, page)
+        check_equal("delioci.dat", left, divisors, page)
+        check_equal("errors on the browser's console", page.console_errors(), [], page)
+
+
+# Before the page's scripts run: every message a worker sends after the
+# line that says where the divisors are is held back, never heard.
+HOLD_AFTER_THE_CLOSING_LINE = """
+(() => {
+    window.holdingMessages = false;
+    const Made = Worker;
+    window.Worker = class extends Made {
+        set onmessage(handler) {
+            super.onmessage = (event) => {
+                if (window.holdingMessages) return;
+                handler(event);
+                const data = event.data;
+                if (data.kind === 'write' && String.fromCharCode(...data.bytes).includes('delioci.dat"'))
+                    window.holdingMessages = true;
+            };
+        }
+    };
+})();
+"""
+
+
+def interrupted_after_the_last_write(page, natives):
+    """Ctrl+C after the closing line is on the screen, before the run
+    ends: the folder keeps delioci.dat as the native program's file then
+    stands, every whole block of 1024 bytes written before that line; the
+    last part, written at the program's end, is not there."""
+    script = page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                         {"source": HOLD_AFTER_THE_CLOSING_LINE})
+    page.reload()
+    page.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
+    page.start("varnelo_2")
+    page.wait_for_input()
+    page.type_line("2095133040")
+    page.wait_for(lambda: page.driver.execute_script("return window.holdingMessages"), "the closing line")
+    check_equal("the run", page.state()["running"], True, page)
+    page.keys((Keys.CONTROL, "c"))
+    page.wait_for_end()
+    whole = run_native(natives["varnelo_2"], [b"2095133040\r\n"], {})[3]["delioci.dat"]
+    blocks = len(whole) // 1024 * 1024
+    check_equal("the whole file's size", len(whole), 17920, page)
+    check_equal("delioci.dat", page.files(), {"delioci.dat": whole[:blocks]}, page)
+    check_equal("the page's word on the run", page.status_line(),
+                "varnelo_2 was stopped by Ctrl+C. Run it again, or the other program.", page)
+    page.reload()
+    check_equal("delioci.dat as stored", page.files(), {"delioci.dat": whole[:blocks]}, page)
+
+
 def stored_entries(page, entries):
     """Puts records straight into the page's database (as folder.js keeps
     it: database "varnelo", store "files", key the name): `entries`, a
@@ -709,24 +851,32 @@ def damaged_stored_entries(page, natives):
 def full_storage(page, natives):
     """Storage too small for a run's file: the run ends as it does
     elsewhere, and its file stays in the tab, listed as not kept, with
-    its bytes for download; the page says so. A reload has it no more."""
+    its bytes for download; the page says so where the run's end is said
+    and where the files are listed. Once there is room, the next run that
+    writes stores it too; a reload then finds both."""
     # The quota of the page's origin, file:// for a page opened from a
     # file, far below the 17 920 bytes varnelo_2 writes for 2095133040.
     page.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": "file://", "quotaSize": 4096})
-    files = run_dialogue(page, "varnelo_2", [Typed("2095133040")], natives["varnelo_2"])
+    full = "the browser's storage for this page is full"
+    files = run_dialogue(page, "varnelo_2", [Typed("2095133040")], natives["varnelo_2"],
+                         unkept=f'Its file "delioci.dat" is not kept ({full}). ')
     check_equal("the size of delioci.dat", len(files["delioci.dat"]), 17920, page)
-    page.wait_for(lambda: "(not kept)" in "".join(page.file_rows()), "the list to say the file is not kept")
     check_equal("the list of files", page.file_rows(),
-                ['"delioci.dat" is not kept (the browser\'s storage for this page is full): '
-                 'it stays here until this page is closed.',
+                [f'"delioci.dat" is not kept ({full}): it stays here, and is stored at the next run or Delete '
+                 'that the storage takes; closing this page loses it.',
                  "delioci.dat17920 bytes (not kept)Delete"], page)
     check_equal("the download of delioci.dat", page.download("delioci.dat"), ("delioci.dat", files["delioci.dat"]),
                 page)
     check_equal("what is stored", stored_keys(page), [], page)
+    # Room again: a run of the other program stores its file and the one
+    # not kept.
+    page.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": "file://", "quotaSize": 1 << 30})
+    both = run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("3 2 1")], natives["varnelo_1"])
+    check_equal("the files", sorted(both), ["delioci.dat", "izlaz.dat"], page)
+    check_equal("the list of files", page.file_rows(), rows_of(both), page)
+    check_equal("what is stored", sorted(stored_keys(page)), ["delioci.dat", "izlaz.dat"], page)
     page.reload()
-    check_equal("the files after a reload", page.files(), {}, page)
-    check_equal("the list of files after a reload", page.file_rows(),
-                ["No files yet: a run leaves its data file here."], page)
+    check_equal("the files after a reload", page.files(), both, page)
 
 
 def blocked_storage(page, natives):
@@ -738,10 +888,11 @@ def blocked_storage(page, natives):
         cannot = ("The browser does not let this page keep files: its storage could not be opened (UnknownError); "
                   "site data may be blocked for it.")
         check_equal("the list of files", page.file_rows(), [cannot], page)
-        files = run_dialogue(page, "varnelo_2", [Typed("27")], natives["varnelo_2"])
+        files = run_dialogue(page, "varnelo_2", [Typed("27")], natives["varnelo_2"],
+                             unkept='Its file "delioci.dat" is not kept (the page has no storage). ')
         check_equal("the list of files after a run", page.file_rows(),
-                    [cannot + ' "delioci.dat" is not kept (the page has no storage): '
-                     'it stays here until this page is closed.',
+                    [cannot + ' "delioci.dat" is not kept (the page has no storage): it stays here, and is '
+                     'stored at the next run or Delete that the storage takes; closing this page loses it.',
                      f"delioci.dat{len(files['delioci.dat'])} bytes (not kept)Delete"], page)
         check_equal("the download of delioci.dat", page.download("delioci.dat"),
                     ("delioci.dat", files["delioci.dat"]), page)
@@ -762,6 +913,9 @@ CASES.update({
     "typed_before_the_program_asks": typed_before_the_program_asks,
     "served_by_a_static_server": served_by_a_static_server,
     "two_tabs": two_tabs,
+    "two_tabs_one_file": two_tabs_one_file,
+    "run_clicked_as_the_buttons_return": run_clicked_as_the_buttons_return,
+    "interrupted_after_the_last_write": interrupted_after_the_last_write,
     "damaged_stored_entries": damaged_stored_entries,
     "full_storage": full_storage,
     "blocked_storage": blocked_storage,

@@ -26,12 +26,21 @@ for (const program of table)
   for (const module of program.modules) modules.set(module.script.replace(/_web_module$/, ''), { program: program.name, ...module });
 
 // `module` is the program, or varnelo_2_simd128: varnelo_2 built with
-// WebAssembly's SIMD, which the page runs where the browser has it.
+// WebAssembly's SIMD, which the page runs where the browser has it. The
+// factory is given the module's binary, as the page gives it hers.
 function factoryOf(module) {
   const { program, script, factory } = modules.get(module);
   const file = path.join(build, program, script + '.js');
+  const binary = fs.readFileSync(path.join(build, program, script + '.wasm'));
   // A page loads the module as a script: its factory becomes a global.
-  return new Function(fs.readFileSync(file, 'utf8') + '\nreturn ' + factory + ';')();
+  const create = new Function(fs.readFileSync(file, 'utf8') + '\nreturn ' + factory + ';')();
+  return (settings) => create({ wasmBinary: binary, ...settings });
+}
+
+// The binary, compiled, as the page hands it to a run's worker.
+function compiledOf(module) {
+  const { program, script } = modules.get(module);
+  return WebAssembly.compile(fs.readFileSync(path.join(build, program, script + '.wasm')));
 }
 
 // One run: `pieces` are what the reads deliver, in order, then the end
@@ -135,5 +144,68 @@ for (const c of cases) {
     const expected = runNode(c.program, c.pieces, c.files);
     assert.strictEqual(expected.status, c.status, expected.stderr);
     assert.deepStrictEqual(later, expected);
+  });
+}
+
+// A run as the page's worker makes it (run_worker.js), from the compiled
+// binary: the changes it tells of its files, taken as the page's folder
+// takes them (folder.js), give each file the bytes the program for node
+// leaves on a disk; a file it only opened is told as made, not written.
+const { prepareInWorker } = require(path.join(__dirname, '..', '..', 'web', 'run_worker.js'));
+global.TextioHost = TextioHost;
+const { applyChange } = require(path.join(__dirname, '..', '..', 'web', 'folder.js'));
+
+function runInWorker(module, pieces, files) {
+  return compiledOf(module).then(
+    (wasm) =>
+      new Promise((resolve) => {
+        const left = pieces.map((piece) => Buffer.from(piece, 'latin1'));
+        const seen = new Map(Object.entries(files).map(([name, t]) => [name, Buffer.from(t, 'latin1')]));
+        const touched = new Map();
+        const stdout = [];
+        let run = null;
+        const scope = {
+          postMessage(message) {
+            if (message.kind === 'read') setTimeout(() => run.answer(left.shift() || TextioHost.END_OF_INPUT), 1);
+            else if (message.kind === 'write') stdout.push(Buffer.from(message.bytes));
+            else if (message.kind === 'file') applyChange(seen, touched, message.change);
+            else if (message.kind === 'exit')
+              resolve({
+                status: message.status,
+                stdout: Buffer.concat(stdout).toString('latin1'),
+                files: Object.fromEntries([...seen].map(([name, b]) => [name, Buffer.from(b).toString('latin1')])),
+                touched: Object.fromEntries(touched),
+              });
+            else if (message.kind === 'failure') resolve({ failure: message.message });
+          },
+        };
+        const { factory } = modules.get(module);
+        const { program, script } = modules.get(module);
+        const create = new Function(
+          fs.readFileSync(path.join(build, program, script + '.js'), 'utf8') + '\nreturn ' + factory + ';'
+        )();
+        run = prepareInWorker(scope, create, wasm);
+        run.start(Object.entries(files).map(([name, t]) => [name, Buffer.from(t, 'latin1')]));
+      })
+  );
+}
+
+const workerCases = [
+  { name: 'divisors of the largest input, its blocks as written', module: 'varnelo_2_simd128', pieces: ['2095133040\r\n'],
+    touched: { 'delioci.dat': 'written' } },
+  { name: 'divisors over an older, longer file: cut, then written', module: 'varnelo_2', pieces: ['27\r\n'],
+    files: { 'delioci.dat': 'x'.repeat(5000) }, touched: { 'delioci.dat': 'written' } },
+  { name: 'no divisor: the file only made', module: 'varnelo_2', pieces: ['10\r\n'], touched: { 'delioci.dat': 'created' } },
+  { name: 'no divisor over an old file: nothing told', module: 'varnelo_2', pieces: ['10\r\n'],
+    files: { 'delioci.dat': 'old\r\n' }, touched: {} },
+  { name: 'two sums', module: 'varnelo_1', pieces: ['1 2 3\r\n', '4 5 6\r\n'], touched: { 'izlaz.dat': 'written' } },
+];
+for (const c of workerCases) {
+  test('in a worker: ' + c.name, async () => {
+    const got = await runInWorker(c.module, c.pieces, c.files || {});
+    const expected = runNode(modules.get(c.module).program, c.pieces, c.files || {});
+    assert.strictEqual(got.status, 0, got.failure);
+    assert.deepStrictEqual(got.files, expected.files);
+    assert.deepStrictEqual(got.touched, c.touched);
   });
 }
