@@ -2,7 +2,7 @@
 // (web/line_discipline.js) fed keys as the terminal gives them, with the
 // echo taken through the console's screen (web/console_screen.js) as the
 // page shows it; the screen's translation of bytes; and the host's codes
-// (the folder's tests are folder_test.js).
+// (the folder's tests are folder_test.js; the host's contract, host_contract_test.js).
 //   node page_rooms_test.js
 'use strict';
 const test = require('node:test');
