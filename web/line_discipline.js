@@ -37,7 +37,7 @@ class LineDiscipline {
   // A new run: nothing typed, nobody reading.
   reset() {
     this.lines = [];  // typed and not yet read, each {bytes, chars, shown}; no bytes: the end of input
-    this.editing = [];  // the line being typed: {char, bytes, width}, width once echoed
+    this.editing = [];  // the line being typed: {char, bytes, start, width}, the columns once echoed
     this.reader = null;  // {room, resolve} while the program waits for input
     this.closed = false;
   }
@@ -83,13 +83,13 @@ class LineDiscipline {
       } else if (c === '\r' || c === '\n') {
         this.finishLine([...this.bytesOf(this.editing), 13, 10], true);
       } else if (c === '\x7f' || c === '\b') {
-        if (this.editing.length > 0) this.erase([this.editing.pop()]);
+        if (this.editing.length > 0) this.erase([this.editing.pop()], this.editing[this.editing.length - 1]);
       } else if (c === LINE_ESC) {
-        this.erase(this.editing.splice(0).reverse());
+        this.erase(this.editing.splice(0).reverse(), null);
       } else if (c === LINE_CTRL_D && this.editing.length === 0) {
         this.finishLine([], false);
       } else if (c === LINE_CTRL_D || c === LINE_CTRL_Z || c === '\t' || c >= ' ') {
-        const item = { char: c, bytes: this.encoder.encode(c), width: null };
+        const item = { char: c, bytes: this.encoder.encode(c), start: null, width: null };
         this.editing.push(item);
         if (this.reader !== null) this.echoChars([item]);
       }
@@ -108,21 +108,52 @@ class LineDiscipline {
     return item.char === LINE_CTRL_Z ? [0x5e, 0x5a] : item.bytes;  // ^Z
   }
 
-  // Echoes each item, noting the columns it took.
+  // Echoes each item, noting the columns it took on the row the echo
+  // ended on: an echo that wrapped to the next row keeps only what it
+  // showed there, as a backspace does not reach back up a row.
   echoChars(items) {
     for (const item of items) {
       const before = this.column();
       this.echoBytes(this.echoOf(item));
-      item.width = Math.max(0, this.column() - before);
+      const after = this.column();
+      item.width = after >= before ? after - before : after;
+      item.start = after - item.width;
     }
   }
 
-  // Erases the echo of `items`, last typed first.
-  erase(items) {
-    for (const item of items) {
-      if (item.width === null) continue;  // typed ahead, never shown
-      const back = new Array(item.width).fill(8);
-      this.echoBytes([...back, ...new Array(item.width).fill(0x20), ...back]);
+  // The byte that shows an item's last column again (a tab's are blanks).
+  lastByteOf(item) {
+    if (item.char === '\t') return 0x20;
+    const echo = this.echoOf(item);
+    return echo[echo.length - 1];
+  }
+
+  // Erases the echo of `items`, last typed first; the item typed before
+  // each is the next in the list, and before the last one `previous`
+  // (null: none).
+  erase(items, previous) {
+    items.forEach((item, i) => this.eraseOne(item, i + 1 < items.length ? items[i + 1] : previous));
+  }
+
+  // Blanks the columns of one item and leaves the screen's column where
+  // its echo began. A backspace at a full row (the last column written,
+  // the column one past it) moves from the last column, two back: the
+  // blanks are then written from one column further back, and an item of
+  // one column has the column before it shown again from the item typed
+  // there, so that the row is full again with no blank written past it.
+  eraseOne(item, previous) {
+    if (item.width === null || item.width === 0) return;  // typed ahead and never shown, or nothing shown on this row
+    const width = item.width;
+    const bs = (n) => new Array(n).fill(8);
+    const blanks = (n) => new Array(n).fill(0x20);
+    this.echoBytes([8]);
+    if (this.column() === item.start + width - 1) {
+      this.echoBytes([...bs(width - 1), ...blanks(width), ...bs(width)]);
+    } else if (width >= 2) {
+      this.echoBytes([...bs(width - 2), ...blanks(width), ...bs(width - 1)]);
+    } else if (previous && previous.width !== null && previous.start + previous.width === item.start) {
+      const shown = this.lastByteOf(previous);
+      this.echoBytes([shown, 0x20, 8, shown]);
     }
   }
 

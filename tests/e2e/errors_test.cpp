@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/dialogue.h"
 #include "support/messages.h"
 #include "support/programs.h"
 
@@ -312,6 +313,7 @@ TEST(Lifetime, StandardOutputWhoseReaderHasGone) {
 struct RefusingOutputCase : NamedCase {
     void (*set)(Invocation& request);
     int error;
+    std::string shown = "";  // what reached standard output
 };
 
 class StandardOutputThatFails : public ::testing::TestWithParam<RefusingOutputCase> {};
@@ -323,6 +325,7 @@ TEST_P(StandardOutputThatFails, EndsTheRunAtTheFirstRecord) {
     Result r = run(request);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(visible(r.err), visible(fReport(GetParam().error, "WRITE", "CON")));
+    EXPECT_EQ(visible(r.out), visible(GetParam().shown));
     EXPECT_EQ(dir.read("delioci.dat"), "");
 }
 
@@ -333,7 +336,17 @@ INSTANTIATE_TEST_SUITE_P(
                                          6421},
                       RefusingOutputCase{{"OnAFullDevice"},
                                          [](Invocation& request) { request.outputKind = Output::FULL_DEVICE; },
-                                         6422}),
+                                         6422},
+                      // The limit is met within the first record, which
+                      // the process's file-size limit cuts short there;
+                      // the rest of it finds the file full.
+                      RefusingOutputCase{{"ToAFileAtTheFileSizeLimit"},
+                                         [](Invocation& request) {
+                                             request.outputKind = Output::FILE;
+                                             request.fileSizeLimit = 1;
+                                         },
+                                         6422,
+                                         DIVISOR_PROMPT.substr(0, 1)}),
     caseName);
 
 }  // namespace

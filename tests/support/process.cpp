@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <grp.h>
+#include <iterator>
 #include <memory>
 #include <poll.h>
 #include <pty.h>
@@ -601,7 +602,7 @@ Result runAtTerminal(const Invocation& request, const std::vector<std::string>& 
 }
 
 // The files of a redirected run's standard input and of a standard output
-// opened for reading only, beside the run's directory so that it holds
+// opened for reading only or written to a file, beside the run's directory so that it holds
 // only the program's own; removed after the run.
 struct FilesBeside {
     explicit FilesBeside(const Invocation& request) {
@@ -614,6 +615,9 @@ struct FilesBeside {
         if (request.outputKind == Output::READ_ONLY) {
             output = beside + ".output";
             std::ofstream(output, std::ios::binary) << "some text\n";
+        } else if (request.outputKind == Output::FILE) {
+            output = beside + ".output";
+            std::ofstream(output, std::ios::binary);
         }
     }
     ~FilesBeside() {
@@ -654,8 +658,10 @@ void redirectStreams(const Invocation& request, int inPipe[2], int outPipe[2], i
         close(0);
     }
     const Output output = request.outputKind;
-    if (output == Output::READ_ONLY || output == Output::FULL_DEVICE) {
-        int fd = output == Output::FULL_DEVICE ? open("/dev/full", O_WRONLY) : open(files.output.c_str(), O_RDONLY);
+    if (output == Output::READ_ONLY || output == Output::FULL_DEVICE || output == Output::FILE) {
+        int fd = output == Output::FULL_DEVICE ? open("/dev/full", O_WRONLY)
+                 : output == Output::FILE      ? open(files.output.c_str(), O_WRONLY | O_TRUNC)
+                                               : open(files.output.c_str(), O_RDONLY);
         dup2(fd, 1);
         close(fd);
     } else {
@@ -747,6 +753,10 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
     if (held) close(outPipe[0]);
     result.status = statusOf(status);
     result.out.erase(0, std::min(filled, result.out.size()));
+    if (request.outputKind == Output::FILE) {
+        std::ifstream written(files.output, std::ios::binary);
+        result.out.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
+    }
     if (inputEnd >= 0) close(inputEnd);
     return result;
 }

@@ -34,6 +34,8 @@ enum class Output {
     // A non-blocking pipe, already full when the program starts and
     // drained only a while later; `out` holds what came after the filling.
     FULL_NON_BLOCKING,
+    // A regular file, empty at the start; `out` holds what reached it.
+    FILE,
 };
 
 // Standard error of a run.

@@ -2,7 +2,7 @@
 // (web/line_discipline.js) fed keys as the terminal gives them, with the
 // echo taken through the console's screen (web/console_screen.js) as the
 // page shows it; the screen's translation of bytes; and the host's codes
-// (the folder's tests are folder_test.js).
+// (the folder's tests are folder_test.js; the host's contract, host_contract_test.js).
 //   node page_rooms_test.js
 'use strict';
 const test = require('node:test');
@@ -61,6 +61,10 @@ const cases = [
   { name: 'other controls dropped', keys: ['2', '\x01', '\x07', '7', '\r'], lines: ['27\r\n'], echo: '27\r\n' },
   { name: 'a paste of two lines', keys: ['1 2 3\r3 2 1\r'], lines: ['1 2 3\r\n', '3 2 1\r\n'], echo: '1 2 3\r\n3 2 1\r\n',
     readEach: true },
+  { name: 'Alt+x (ESC and x as one key) dropped whole', keys: ['9', '\x1bx', '\x1b1', '7', '\r'], lines: ['97\r\n'],
+    echo: '97\r\n' },
+  { name: 'an ESC inside a paste clears the line typed so far', keys: ['12\x1b34\r'], lines: ['34\r\n'],
+    echo: '12' + back(1) + back(1) + '34\r\n' },
   { name: 'C1 controls pasted, in UTF-8', keys: ['\u009b2J\r'], lines: ['\xc2\x9b2J\r\n'], echo: '\xc2\x9b2J\r\n' },
 ];
 
@@ -99,6 +103,37 @@ test('line discipline: a line longer than a read is taken in parts', async () =>
   const { d } = discipline();
   d.typed('12345\r');
   assert.deepStrictEqual([d.read(2), d.read(2), d.read(9)].map(latin1), ['12', '34', '5\r\n']);
+});
+
+// A line of exactly the read's room, CR LF included, is taken whole: the
+// next read waits for the next line instead of finding an empty one (the
+// end of input), whether the line was typed ahead or while it waited.
+test('line discipline: a line that exactly fills a read is taken whole', async () => {
+  const { d } = discipline();
+  d.typed('27\r');
+  assert.strictEqual(latin1(d.read(4)), '27\r\n');
+  const waiting = d.read(4);
+  assert.ok(waiting instanceof Promise && d.waiting);
+  d.typed('55\r');
+  assert.strictEqual(latin1(await waiting), '55\r\n');
+  const next = d.read(4);
+  assert.ok(next instanceof Promise && d.waiting);
+  d.typed('\x04');
+  assert.strictEqual(latin1(await next), '');
+});
+
+// A key typed and erased before the program asks was never shown: its
+// backspace erases nothing of the screen.
+test('line discipline: a backspace over a key typed ahead erases nothing shown', async () => {
+  const { d, seen, screen } = discipline(5);
+  d.typed('5');
+  d.typed(BS);
+  assert.strictEqual(latin1(seen.echo), '');
+  assert.strictEqual(screen.column, 5);
+  const line = d.read(100);
+  d.typed('7\r');
+  assert.strictEqual(latin1(await line), '7\r\n');
+  assert.strictEqual(latin1(seen.echo), '7\r\n');
 });
 
 test('line discipline: Ctrl+C, discard and close', async () => {
@@ -151,6 +186,11 @@ test('console screen: the column, through a wrap and a tab', () => {
   assert.strictEqual(screen.column, 8);
   screen.text([8, 13]);
   assert.strictEqual(screen.column, 0);
+  // A backspace at a full row moves from the last column, as the
+  // terminal's cursor, waiting there to wrap, does (terminal_echo_test.js).
+  screen.text(Buffer.alloc(80, 0x41));
+  screen.text([8]);
+  assert.strictEqual(screen.column, 78);
 });
 
 test('the host: write codes in WriteFailure\'s order, one shape of a read', () => {

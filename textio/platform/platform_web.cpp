@@ -8,21 +8,10 @@
 // traps a floating-point condition nor keeps status flags: the checked
 // arithmetic of textio.h finds each one.
 //
-// Module.textio, as the program calls it (stream: 0 input, 1 output, 2
-// error output); every host makes it with web/textio_host.js, which
-// names the codes:
-//   isCharacterDevice(stream)  true for a console or terminal, or a
-//                      stream that is missing; asked once, at start
-//   readInput(room)    one read of standard input, answered in one shape:
-//                      a Uint8Array of 1 to room bytes, an empty one at the
-//                      end of input, or null when the read fails; or a
-//                      Promise of that, which the program waits for
-//                      (emscripten's Asyncify)
-//   write(stream, bytes)  writes every byte (a view into the module's
-//                      memory: copy what is kept); WRITE.DONE (0), NO_ROOM
-//                      (1), REFUSED (2) or FAILED (3), WriteFailure's order
-//   discardTypedInput()  throws away what was typed and not yet read, at
-//                      a terminal
+// Module.textio's members and what they answer are written once, in
+// web/textio_host.js, with which every host makes it; the calls below and
+// writeFailureOfHost, the twin of its WRITE codes, are held to it by
+// tests/web/host_contract_test.js.
 // The exit status reaches Module.onExit (and, under node, the process's).
 #include "platform/platform.h"
 
@@ -84,6 +73,7 @@ namespace {
 
 bool streamIsDevice[3];
 
+// The twin of TextioHost.WRITE and WRITE_FAILURE (web/textio_host.js).
 WriteFailure writeFailureOfHost(int code) {
     switch (code) {
     case 0: return WriteFailure::NONE;
