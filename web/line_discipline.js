@@ -31,20 +31,17 @@ class LineDiscipline {
     this.column = column;
     this.onInterrupt = interrupt;
     this.encoder = new TextEncoder();
-    this.reset();
-  }
-
-  // A new run: nothing typed, nobody reading.
-  reset() {
     this.lines = [];  // typed and not yet read, each {bytes, chars, shown}; no bytes: the end of input
     this.editing = [];  // the line being typed: {char, bytes, start, width}, the columns once echoed
     this.reader = null;  // {room, resolve} while the program waits for input
-    this.closed = false;
+    this.disposed = false;
   }
 
-  // No more keys are taken and no read is answered (the run has ended).
-  close() {
-    this.closed = true;
+  // One discipline serves one run, made when it starts: at its end it is
+  // disposed of, and takes no more keys and answers no read (what was
+  // typed and not read stays, as a console keeps it after a program).
+  dispose() {
+    this.disposed = true;
     this.reader = null;
   }
 
@@ -74,10 +71,10 @@ class LineDiscipline {
   }
 
   typed(data) {
-    if (this.closed) return;
+    if (this.disposed) return;
     if (data.length > 1 && data[0] === LINE_ESC) return;  // cursor and function keys
     for (const c of data) {
-      if (this.closed) return;
+      if (this.disposed) return;
       if (c === LINE_CTRL_C) {
         this.onInterrupt();
       } else if (c === '\r' || c === '\n') {

@@ -111,7 +111,7 @@ class Run {
     if (this.ended) return;
     this.ended = true;
     this.worker.terminate();
-    this.discipline.close();
+    this.discipline.dispose();
     this.status = status;
     this.failure = failure;
     this.times.end = this.now();

@@ -136,14 +136,14 @@ test('line discipline: a backspace over a key typed ahead erases nothing shown',
   assert.strictEqual(latin1(seen.echo), '7\r\n');
 });
 
-test('line discipline: Ctrl+C, discard and close', async () => {
+test('line discipline: Ctrl+C, discard and dispose', async () => {
   const { d, seen } = discipline();
   d.typed('1\r2\r');
   d.discard();
   assert.strictEqual(d.typedAhead, 0);
   d.typed('x\x03y');
   assert.strictEqual(seen.interrupts, 1);
-  d.close();
+  d.dispose();
   d.typed('\x03z\r');
   assert.strictEqual(seen.interrupts, 1);
   assert.strictEqual(d.waiting, false);
