@@ -36,8 +36,9 @@ class Run {
     this.settled = false; // and its files are in the folder, or said not kept
     this.notes = []; // the folder's word on its files, once settled
     // the clock at the start, when the program first waited for input,
-    // when the last line was typed, and at the end
-    this.times = { start: this.now(), firstWait: null, lastLine: null, end: null };
+    // when the last line was typed, when the program ended and when the
+    // page heard of its end
+    this.times = { start: this.now(), firstWait: null, lastLine: null, exit: null, end: null };
     this.whenSettled = new Promise((resolve) => {
       this.settle = resolve;
     });
@@ -84,6 +85,7 @@ class Run {
         this.discipline.discard();
         break;
       case 'exit':
+        if (typeof message.at === 'number') this.times.exit = message.at - performance.timeOrigin;
         this.end({ status: message.status });
         break;
       case 'failure':

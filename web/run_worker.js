@@ -12,7 +12,7 @@
 // To the page, in the order the program does them: {kind: 'write',
 // stream, bytes}, {kind: 'read', room}, {kind: 'discard'}, {kind:
 // 'file', change} for each change of a file of its folder as it is made
-// (folder.js's applyChange names them), {kind: 'exit', status}, and
+// (folder.js's applyChange names them), {kind: 'exit', status, at}, and
 // {kind: 'failure', message} when the module cannot start.
 'use strict';
 
@@ -119,8 +119,11 @@ function prepareInWorker(scope, create, wasm) {
   const settings = {
     textio,
     noInitialRun: true,
+    // `at`: when the program ended, by the clock all of the page's
+    // threads share (the page hears of it only when it next runs a task:
+    // after a key, not before its next frame).
     onExit(status) {
-      post({ kind: 'exit', status });
+      post({ kind: 'exit', status, at: performance.timeOrigin + performance.now() });
     },
     print() {},
     printErr() {},
