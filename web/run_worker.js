@@ -69,6 +69,10 @@ function runInWorker(scope, create, start) {
 
 // In a worker: wait for the page's start.
 if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
+  // The module holds its WebAssembly as a data: URL, which emscripten
+  // fetches where it can; the page lets a run connect nowhere, and without
+  // fetch the module decodes it itself.
+  self.fetch = undefined;
   self.onmessage = (event) => {
     if (event.data.kind !== 'start') return;
     runInWorker(self, self[event.data.factory], event.data);
