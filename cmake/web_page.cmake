@@ -17,7 +17,8 @@
 #   TEXTIO_WEB_NODE_SCRIPT  web_node_script.cmake, which makes the node
 #                  script of a program
 #   TEXTIO_PAGE_FILES  the folder of the page's template (page.html.in),
-#                  style (page.css), scripts and inline.js
+#                  style (page.css), scripts, their list (page_scripts.txt)
+#                  and inline.js
 #   TEXTIO_PAGE_XTERM  the terminal emulator's package folder (css/xterm.css,
 #                  lib/xterm.js)
 #   TEXTIO_PAGE_DEPENDS  what a page waits for besides those files (the
@@ -134,6 +135,34 @@ function(textio_web_module target)
   set_target_properties(${module} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${output_dir} TEXTIO_WEB_FACTORY ${factory})
 endfunction()
 
+# The files of a page's scripts list (page_scripts.txt: a script a line,
+# in the order the page runs them, "text ID" after one it reads as text;
+# # starts a comment), in `out`, for what depends on them and installs
+# them; inline.js reads the same list for the page.
+function(textio_page_scripts list out)
+  file(STRINGS ${list} lines)
+  set(scripts "")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line STREQUAL "" OR line MATCHES "^#")
+      continue()
+    endif()
+    string(REGEX REPLACE "[ \t].*" "" script "${line}")
+    list(APPEND scripts ${script})
+  endforeach()
+  set(${out} ${scripts} PARENT_SCOPE)
+endfunction()
+
+# `text` as a JSON string, quotes and all, in `out`.
+function(textio_json_string text out)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  string(REPLACE "\r" "\\r" text "${text}")
+  string(REPLACE "\t" "\\t" text "${text}")
+  set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
 # A page that runs the programs of a table, one row each, in one file
 # PAGE, made by the target TARGET (built by default). A row is
 #   "program|what it does|the file it writes|module,module..."
@@ -146,10 +175,17 @@ endfunction()
 # the function is called, which is therefore called once the program's
 # target is complete, where it was made. TITLE is the page's title,
 # HEADING its heading (by default the name of PAGE without its
-# extension), ABOUT the sentence under it.
-#   textio_add_page(TARGET PAGE [TITLE text] [HEADING text] [ABOUT text] PROGRAMS row...)
+# extension), ABOUT the sentence under it. DATABASE names the browser's
+# database the page keeps its files in (by default the name of PAGE
+# without its extension), which a page of another name takes over by
+# naming it; OLD_FILES_KEY, the localStorage item an older form of the
+# page kept its files in, which the page moves into that database (by
+# default none). The page has both in its element #page-settings
+# ({"database": name, "oldFilesKey": key or null}).
+#   textio_add_page(TARGET PAGE [TITLE text] [HEADING text] [ABOUT text]
+#                   [DATABASE name] [OLD_FILES_KEY key] PROGRAMS row...)
 function(textio_add_page target output)
-  cmake_parse_arguments(PARSE_ARGV 2 page "" "TITLE;HEADING;ABOUT" "PROGRAMS")
+  cmake_parse_arguments(PARSE_ARGV 2 page "" "TITLE;HEADING;ABOUT;DATABASE;OLD_FILES_KEY" "PROGRAMS")
   if(page_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "textio_add_page(${target}): unknown arguments ${page_UNPARSED_ARGUMENTS}")
   endif()
@@ -166,6 +202,20 @@ function(textio_add_page target output)
   if(NOT DEFINED page_ABOUT)
     set(page_ABOUT "A console program, run here in the browser.")
   endif()
+  if(NOT DEFINED page_DATABASE)
+    set(page_DATABASE ${name})
+  endif()
+
+  # What the page's script is told besides the table: where it keeps its
+  # files, and where an older form of it kept them.
+  set(settings ${CMAKE_CURRENT_BINARY_DIR}/${name}.page-settings.json)
+  textio_json_string("${page_DATABASE}" database)
+  if(DEFINED page_OLD_FILES_KEY)
+    textio_json_string("${page_OLD_FILES_KEY}" old_files_key)
+  else()
+    set(old_files_key null)
+  endif()
+  file(GENERATE OUTPUT ${settings} CONTENT "{\"database\": ${database}, \"oldFilesKey\": ${old_files_key}}\n")
 
   # The table the page, its buttons and the tests read, programs.json,
   # with each module's factory name; the modules are inlined under their
@@ -182,8 +232,7 @@ function(textio_add_page target output)
     endif()
     set(json "")
     foreach(field IN LISTS fields)
-      string(REPLACE "\\" "\\\\" field "${field}")
-      string(REPLACE "\"" "\\\"" field "${field}")
+      textio_json_string("${field}" field)
       list(APPEND json "${field}")
     endforeach()
     list(GET json 0 program)
@@ -215,7 +264,7 @@ function(textio_add_page target output)
       list(APPEND module_targets ${module}_web_module)
     endforeach()
     list(JOIN entries ", " entries)
-    list(APPEND rows "  {\"name\": \"${program}\", \"about\": \"${about}\", \"writes\": \"${writes}\", \"modules\": [${entries}]}")
+    list(APPEND rows "  {\"name\": ${program}, \"about\": ${about}, \"writes\": ${writes}, \"modules\": [${entries}]}")
   endforeach()
   list(JOIN rows ",\n" rows)
   file(GENERATE OUTPUT ${table} CONTENT "[\n${rows}\n]\n")
@@ -231,24 +280,23 @@ function(textio_add_page target output)
   configure_file(${TEXTIO_PAGE_FILES}/page.html.in ${template} @ONLY)
 
   set(files ${TEXTIO_PAGE_FILES})
-  # The page's own scripts, in the order they run: each room in a file of
-  # its own, page.js last, which puts them together.
-  set(scripts "")
-  set(script_files "")
-  foreach(script IN ITEMS textio_host console_screen line_discipline folder_words folder_store folder_move folder run run_worker view page)
-    list(APPEND scripts ${script}.js=${files}/${script}.js)
-    list(APPEND script_files ${files}/${script}.js)
-  endforeach()
+  # The page's own scripts, as its list has them (page_scripts.txt): the
+  # list goes to inline.js, which puts them in the page in its order; the
+  # page is made again when the list or one of them changes.
+  textio_page_scripts(${files}/page_scripts.txt script_files)
+  list(TRANSFORM script_files PREPEND ${files}/)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${files}/page_scripts.txt)
   add_custom_command(OUTPUT ${output}
     COMMAND ${TEXTIO_NODE} ${files}/inline.js ${template} ${output}
             xterm.css=${TEXTIO_PAGE_XTERM}/css/xterm.css
             page.css=${files}/page.css
             xterm.js=${TEXTIO_PAGE_XTERM}/lib/xterm.js
             programs.json=${table}
+            page-settings.json=${settings}
             ${module_args}
-            ${scripts}
-    DEPENDS ${files}/inline.js ${template} ${files}/page.css ${script_files} ${table}
-            ${TEXTIO_PAGE_DEPENDS} ${module_targets}
+            page_scripts.txt=${files}/page_scripts.txt
+    DEPENDS ${files}/inline.js ${template} ${files}/page.css ${files}/page_scripts.txt ${script_files} ${table}
+            ${settings} ${TEXTIO_PAGE_DEPENDS} ${module_targets}
     COMMENT "Making the page ${name}.html"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${output})

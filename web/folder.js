@@ -120,7 +120,7 @@ var openFolder = (function () {
     }
   }
 
-  async function openFolder(environment) {
+  async function open(environment) {
     const env = environment || {};
     const databaseName = touch(env, 'databaseName').value || 'files';
     const oldFilesKey = touch(env, 'oldFilesKey').value || null;
@@ -383,8 +383,8 @@ var openFolder = (function () {
   }
 
   // Also how a run's changes are taken, for the worker's tests.
-  openFolder.applyChange = applyChange;
-  return openFolder;
+  open.applyChange = applyChange;
+  return open;
 })();
 
 if (typeof module === 'object' && module) module.exports = { openFolder, applyChange: openFolder.applyChange };

@@ -31,9 +31,7 @@
 
   const element = (id) => document.getElementById(id);
   const programs = JSON.parse(element('program-table').textContent);
-  const settings = element('page-settings')
-    ? JSON.parse(element('page-settings').textContent)
-    : { database: 'varnelo', oldFilesKey: 'varnelo.files' };
+  const settings = JSON.parse(element('page-settings').textContent);
   const programNamed = new Map(programs.map((program) => [program.name, program]));
   // The module a program runs here: the first its browser can load.
   function moduleOf(program) {

@@ -166,22 +166,24 @@ class Page:
         except Exception as error:  # the page itself may be what has gone
             return f"(the page cannot be read: {error})"
 
-    def wait_for(self, condition, what):
+    def wait_for(self, condition, what, progress=None):
         """Waits until `condition()` holds; gives up only after HANG_SECONDS
-        without any change in what the page shows."""
+        without any change in what the page shows (or, given, in what
+        `progress()` answers)."""
         last = None
         changed = time.monotonic()
         while True:
             if condition():
                 return
             try:
-                now = repr((self.state(), self.screen()))
+                now = repr(progress() if progress else (self.state(), self.screen()))
             except Exception:
                 now = None
             if now != last:
                 last, changed = now, time.monotonic()
             elif time.monotonic() - changed > HANG_SECONDS:
-                raise Hang(f"waited {HANG_SECONDS} s with no change for {what}\n{self.seen()}")
+                raise Hang(f"waited {HANG_SECONDS} s with no change for {what}\n"
+                           + (f"last seen: {last}\n" if progress else "") + self.seen())
             time.sleep(POLL_SECONDS)
 
     def start(self, program):
@@ -215,13 +217,27 @@ class Page:
         self.driver.execute_script("window.textioPage.paste(arguments[0])", text)
 
     def download(self, name):
-        """The download link of a file: its download name and the bytes of its blob."""
-        link = self.driver.find_element(By.CSS_SELECTOR, f'tr[data-file="{name}"] a')
-        data = self.driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "fetch(arguments[0]).then(r => r.arrayBuffer()).then(b => done(Array.from(new Uint8Array(b))))",
-            link.get_attribute("href"))
-        return link.get_attribute("download"), bytes(data)
+        """A file's download link clicked as a user clicks it, into a folder
+        of its own that the browser is told to save downloads in: the name
+        the file is saved under and its bytes."""
+        folder = tempfile.mkdtemp(prefix="varnelo-download-")
+        try:
+            self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                        {"behavior": "allow", "downloadPath": folder})
+            self.driver.find_element(By.CSS_SELECTOR, f'tr[data-file="{name}"] a').click()
+
+            def saved():
+                # Chromium writes a download under a name of its own
+                # (.crdownload) and gives it its name once it is whole.
+                return sorted((entry.name, entry.stat().st_size) for entry in os.scandir(folder))
+
+            self.wait_for(lambda: len(saved()) == 1 and not saved()[0][0].endswith(".crdownload"),
+                          f"the download of {name}", progress=saved)
+            [(saved_name, _)] = saved()
+            with open(os.path.join(folder, saved_name), "rb") as file:
+                return saved_name, file.read()
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
     def file_rows(self):
         """The rows of the list of files as a user reads them: each row's text."""

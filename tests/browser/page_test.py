@@ -583,29 +583,111 @@ def typed_before_the_program_asks(page, natives):
     check_equal("errors on the browser's console", page.console_errors(), [], page)
 
 
+class StaticServer:
+    """A static server of `folder` on this machine, for the time of a with:
+    its URL of a file, and the requests it was asked."""
+
+    def __init__(self, folder):
+        self.requests = requests = []
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=folder, **kwargs)
+
+            def log_message(self, format, *args):
+                requests.append(self.requestline)
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def url(self, name):
+        return f"http://127.0.0.1:{self.server.server_address[1]}/{name}"
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.server.shutdown()
+        self.server.server_close()
+
+
 def served_by_a_static_server(page, natives):
     """The same page from a static server on this machine: the server is
     asked for the page alone, and a run there is the native run."""
-    requests = []
-
-    class Handler(http.server.SimpleHTTPRequestHandler):
-        def __init__(self, *args, **kwargs):
-            super().__init__(*args, directory=os.path.dirname(os.path.abspath(page.path)), **kwargs)
-
-        def log_message(self, format, *args):
-            requests.append(self.requestline)
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    try:
-        page.open(f"http://127.0.0.1:{server.server_address[1]}/{os.path.basename(page.path)}")
+    name = os.path.basename(page.path)
+    with StaticServer(os.path.dirname(os.path.abspath(page.path))) as server:
+        page.open(server.url(name))
         run_dialogue(page, "varnelo_2", [Typed("27")], natives["varnelo_2"])
         check_equal("what the page fetched", page.network_requests(), [], page)
-        check_equal("what the server was asked", requests, [f"GET /{os.path.basename(page.path)} HTTP/1.1"], page)
-    finally:
-        server.shutdown()
-        server.server_close()
+        check_equal("what the server was asked", server.requests, [f"GET /{name} HTTP/1.1"], page)
+
+
+# Each refusal of the page's policy, heard from before the page's first
+# script runs: the directive refused and what it refused.
+HEAR_POLICY = """
+window.refusedByPolicy = [];
+document.addEventListener('securitypolicyviolation', (event) => {
+    window.refusedByPolicy.push([event.effectiveDirective, event.blockedURI]);
+});
+"""
+
+# What a script that found its way into the page would try: each answers
+# what it got ('ran', 'answered' or 'failed').
+TRIED_AGAINST_THE_POLICY = {
+    "an inline event handler": """
+        window.handlerRan = false;
+        const button = document.createElement('button');
+        button.setAttribute('onclick', 'window.handlerRan = true');
+        document.body.appendChild(button);
+        button.click();
+        button.remove();
+        done(window.handlerRan ? 'ran' : 'failed');""",
+    "a javascript: URL": """
+        window.urlRan = false;
+        const link = document.createElement('a');
+        link.href = 'javascript:window.urlRan = true';
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => done(window.urlRan ? 'ran' : 'failed'), 500);""",
+    "fetch() of an http URL": "fetch(arguments[0]).then(() => done('answered'), () => done('failed'));",
+    "fetch() of a data: URL": "fetch('data:text/plain,x').then(() => done('answered'), () => done('failed'));",
+    "XMLHttpRequest of an http URL": """
+        const request = new XMLHttpRequest();
+        request.onload = () => done('answered');
+        request.onerror = () => done('failed');
+        try { request.open('GET', arguments[0]); request.send(); } catch (error) { done('failed'); }""",
+    "XMLHttpRequest of a data: URL": """
+        const request = new XMLHttpRequest();
+        request.onload = () => done('answered');
+        request.onerror = () => done('failed');
+        try { request.open('GET', 'data:text/plain,x'); request.send(); } catch (error) { done('failed'); }""",
+}
+
+
+def kept_to_its_policy(page, natives):
+    """The page's Content-Security-Policy, from file:// and from a static
+    server: its own scripts run and refuse nothing (a run of varnelo_2 on
+    27, heard from before the page's first script); what a script that
+    found its way into the page tries is refused, and said to be."""
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HEAR_POLICY})
+    name = os.path.basename(page.path)
+    with StaticServer(os.path.dirname(os.path.abspath(page.path))) as server:
+        for url in ["file://" + os.path.abspath(page.path), server.url(name)]:
+            page.open(url)
+            asked = len(server.requests)
+            run_dialogue(page, "varnelo_2", [Typed("27")], natives["varnelo_2"])
+            check_equal(f"what the policy refused of the page's own working at {url}",
+                        page.driver.execute_script("return window.refusedByPolicy"), [], page)
+            for what, script in TRIED_AGAINST_THE_POLICY.items():
+                got = page.driver.execute_async_script("const done = arguments[arguments.length - 1];" + script,
+                                                       server.url("not-there"))
+                check_equal(f"{what} at {url}", got, "failed", page)
+            refused = page.driver.execute_script("return window.refusedByPolicy")
+            check_equal(f"the directives that refused them at {url}", sorted({directive for directive, _ in refused}),
+                        ["connect-src", "script-src-attr", "script-src-elem"], page)
+            check_equal(f"what the server was asked after the page at {url}", server.requests[asked:], [], page)
+            page.console_errors()  # the refusals said on the console
 
 
 def in_tab(page, handle):
@@ -912,6 +994,7 @@ CASES.update({
     "discarded_typed_ahead": discarded_typed_ahead,
     "typed_before_the_program_asks": typed_before_the_program_asks,
     "served_by_a_static_server": served_by_a_static_server,
+    "kept_to_its_policy": kept_to_its_policy,
     "two_tabs": two_tabs,
     "two_tabs_one_file": two_tabs_one_file,
     "run_clicked_as_the_buttons_return": run_clicked_as_the_buttons_return,

@@ -5,13 +5,15 @@
 # licence, and no node_modules folder. Then the example program
 # (examples/total) built outside this project against it, as
 # outside_project.sh does it for WebAssembly (emcmake, no network), and
-# run on each case of tests/packaging/total_cases.
+# run on each case of tests/packaging/total_cases. The prefix's path holds
+# a blank, as a user's folder may: each script the program links is one
+# word of the link however its path is spelt.
 #   outside_project_web.sh SOURCE_DIR WEB_BUILD WORK_DIR
 set -eu
 source_dir=$1
 web_build=$2
 work=$3
-prefix=$work/prefix
+prefix="$work/the prefix"
 rm -rf "$work"
 mkdir -p "$work"
 cmake --install "$web_build" --prefix "$prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log" >&2; exit 1; }

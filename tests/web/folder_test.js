@@ -14,7 +14,7 @@ const { FakeIndexedDB, channelsOf, FakeLocalStorage, UNREADABLE } = require('./f
 
 const bytes = (text) => new Uint8Array(Buffer.from(text, 'latin1'));
 const text = (array) => Buffer.from(array).toString('latin1');
-const base64 = (text) => Buffer.from(text, 'latin1').toString('base64');
+const base64 = (latin1) => Buffer.from(latin1, 'latin1').toString('base64');
 
 // One browser: its IndexedDB, its tabs' channels, its localStorage.
 function browser(items) {

@@ -74,14 +74,14 @@ function runModule(program, pieces, { console: atConsole, later, files = {} }) {
         },
       ],
       onExit: (status) => {
-        const left = {};
+        const after = {};
         for (const name of module.FS.readdir('/folder'))
-          if (name !== '.' && name !== '..') left[name] = Buffer.from(module.FS.readFile('/folder/' + name)).toString('latin1');
+          if (name !== '.' && name !== '..') after[name] = Buffer.from(module.FS.readFile('/folder/' + name)).toString('latin1');
         resolve({
           status,
           stdout: Buffer.concat(stdout).toString('latin1'),
           stderr: Buffer.concat(stderr).toString('latin1'),
-          files: left,
+          files: after,
         });
       },
       print() {},
