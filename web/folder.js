@@ -33,12 +33,9 @@
 //   folder.beginRun()   a run's handle: .files (what it starts from),
 //                       .change(change), .finish() -> Promise<{notes}>
 //   folder.remove(name), folder.onChange(listener)
+// It is made of FolderStore and FolderMove, the scripts before it (under
+// node, globals its tests set).
 'use strict';
-
-if (typeof module === 'object' && module && typeof FolderStore === 'undefined') {
-  globalThis.FolderStore = require('./folder_store.js');
-  globalThis.FolderMove = require('./folder_move.js');
-}
 
 var openFolder = (function () {
   const MAX_NAME_BYTES = 255;

@@ -11,8 +11,6 @@
 //   runs still find them, not kept.
 'use strict';
 
-if (typeof module === 'object' && module && typeof FolderStore === 'undefined') globalThis.FolderStore = require('./folder_store.js');
-
 var FolderMove = (function () {
   // Base64 as the older page wrote it (btoa), strictly: anything else is
   // not a file's bytes.

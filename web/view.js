@@ -112,7 +112,4 @@ class PageView {
   }
 }
 
-if (typeof module === 'object' && module) {
-  if (typeof FolderWords === 'undefined') globalThis.FolderWords = require('./folder_words.js');
-  module.exports = { PageView };
-}
+if (typeof module === 'object' && module) module.exports = { PageView };

@@ -8,7 +8,11 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const path = require('path');
-const { openFolder, applyChange } = require(path.join(__dirname, '..', '..', 'web', 'folder.js'));
+// The folder's rooms, as the page has them before it: globals.
+const web = path.join(__dirname, '..', '..', 'web');
+global.FolderStore = require(path.join(web, 'folder_store.js'));
+global.FolderMove = require(path.join(web, 'folder_move.js'));
+const { openFolder, applyChange } = require(path.join(web, 'folder.js'));
 const FolderWords = require(path.join(__dirname, '..', '..', 'web', 'folder_words.js'));
 const { FakeIndexedDB, channelsOf, FakeLocalStorage, UNREADABLE } = require('./fake_storage.js');
 

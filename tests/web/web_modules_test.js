@@ -153,6 +153,8 @@ for (const c of cases) {
 // leaves on a disk; a file it only opened is told as made, not written.
 const { prepareInWorker } = require(path.join(__dirname, '..', '..', 'web', 'run_worker.js'));
 global.TextioHost = TextioHost;
+global.FolderStore = require(path.join(__dirname, '..', '..', 'web', 'folder_store.js'));
+global.FolderMove = require(path.join(__dirname, '..', '..', 'web', 'folder_move.js'));
 const { applyChange } = require(path.join(__dirname, '..', '..', 'web', 'folder.js'));
 
 function runInWorker(module, pieces, files) {
