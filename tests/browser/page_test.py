@@ -422,8 +422,8 @@ def interrupted_right_after_run(page, natives):
 # A module of the test's own in place of varnelo_2's, with the factory's
 # name and what the worker asks of a module (run_worker.js): a factory
 # that makes an instance on Module.textio, a file system of the real one's
-# shape (the folder's files kept as given) and callMain. It asks for a
-# line, then computes without end (a loop that never waits), as a program
+# shape (the folder's files kept as given) and callMain. It names the
+# files it is started with, asks for a line, then computes without end (a loop that never waits), as a program
 # that computes for long does until Ctrl+C stops it.
 COMPUTING_MODULE = """
 var FACTORY = (Module) => {
@@ -435,6 +435,8 @@ var FACTORY = (Module) => {
     };
     const say = (text) => Module.textio.write(1, new TextEncoder().encode(text));
     Module.callMain = () => {
+        // The files it was started with, by name and size.
+        say([...files].map(([name, bytes]) => name + ' ' + bytes.length + '\\r\\n').join(''));
         say('a number: ');
         Promise.resolve(Module.textio.readInput(100)).then(() => {
             say('computing\\r\\n');
@@ -467,7 +469,9 @@ def computing_long(page, natives):
     """A program that computes without end holds up nothing of the page:
     while it computes, the page answers, the status says it is running and
     keys typed are taken; Ctrl+C ends it at once, as at a console: its
-    worker says nothing more, through the whole of the run after it."""
+    worker says nothing more, through the whole of the run after it. It
+    starts from the folder as the run before left it."""
+    divisors = run_dialogue(page, "varnelo_2", [Typed("27")], natives["varnelo_2"])
     factory = page.programs_table()["varnelo_2"]["modules"][0]
     swap = page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": SWAPPED_MODULE.replace(
         "SCRIPT", json.dumps(factory["script"])).replace(
@@ -495,6 +499,8 @@ def computing_long(page, natives):
     page.wait_for_input()
     page.type_line("5")
     page.wait_for(lambda: b"computing\r\n." in page.state()["stdout"], "the program to compute")
+    check_equal("the files the program was started with", page.state()["stdout"].split(b"a number: ")[0],
+                f"delioci.dat {len(divisors['delioci.dat'])}\r\n".encode(), page)
     # The page's own thread is free: a script of the test's runs there and
     # sees the run going on; the terminal takes keys and the buttons stay
     # held while it runs.
