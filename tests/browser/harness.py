@@ -117,9 +117,9 @@ class Page:
         found missing): until then the page lists nothing and runs nothing."""
         self.wait_for(lambda: self.driver.execute_script("return !!window.textioPage"), what)
         self.driver.execute_script(
-            "const seen = () => { window.varneloFolderSeen = true; };"
+            "const seen = () => { window.textioFolderSeen = true; };"
             "window.textioPage.ready.then(seen, seen);")
-        self.wait_for(lambda: self.driver.execute_script("return window.varneloFolderSeen === true"),
+        self.wait_for(lambda: self.driver.execute_script("return window.textioFolderSeen === true"),
                       "the page's folder to be read")
 
     def state(self):
