@@ -51,7 +51,7 @@ function watchFiles(FS, tell) {
     const stream = open(path, flags, mode);
     const name = nameIn(stream.path);
     // A file cut by O_TRUNC is told by truncate, which the call reaches.
-    if (name !== null && !was && FS.isFile(stream.node.mode)) tell({ kind: 'created', name });
+    if (name !== null && wanted !== null && !was && FS.isFile(stream.node.mode)) tell({ kind: 'created', name });
     return stream;
   });
   wrap('write', (write, stream, buffer, offset, length, position, canOwn) => {
