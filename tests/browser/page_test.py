@@ -495,10 +495,15 @@ def computing_long(page, natives):
     page.reload()
     for script in [swap, counted]:
         page.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
+    # The run's worker is one the page made ready before Run was clicked.
+    page.wait_for(lambda: page.driver.execute_script("return heardOfWorkers.length") >= 2, "the workers made ready")
+    made_before = page.driver.execute_script("return heardOfWorkers.length")
     page.start("varnelo_2")
     page.wait_for_input()
     page.type_line("5")
     page.wait_for(lambda: b"computing\r\n." in page.state()["stdout"], "the program to compute")
+    check_equal("a worker made ready before Run was clicked",
+                page.driver.execute_script("return computingWorker") < made_before, True, page)
     check_equal("the files the program was started with", page.state()["stdout"].split(b"a number: ")[0],
                 f"delioci.dat {len(divisors['delioci.dat'])}\r\n".encode(), page)
     # The page's own thread is free: a script of the test's runs there and

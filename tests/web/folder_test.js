@@ -218,6 +218,16 @@ const twoTabs = [
     expected: [['izlaz.dat', 'same']],
   },
   {
+    name: "a run that made and deleted a file of its own leaves the one the other tab made meanwhile",
+    async steps(a, bTab) {
+      const runB = start(bTab);
+      await run(a, { 'tmp.dat': 'a' });
+      runB.handle.change({ kind: 'created', name: 'tmp.dat' });
+      await runB.finish({ 'tmp.dat': null });
+    },
+    expected: [['tmp.dat', 'a']],
+  },
+  {
     name: 'a Delete in one tab',
     async steps(a, bTab) {
       await run(a, { 'izlaz.dat': 'a', 'delioci.dat': 'b' });

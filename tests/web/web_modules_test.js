@@ -151,7 +151,7 @@ for (const c of cases) {
 // binary: the changes it tells of its files, taken as the page's folder
 // takes them (folder.js), give each file the bytes the program for node
 // leaves on a disk; a file it only opened is told as made, not written.
-const { prepareInWorker } = require(path.join(__dirname, '..', '..', 'web', 'run_worker.js'));
+const { prepareInWorker, watchFiles } = require(path.join(__dirname, '..', '..', 'web', 'run_worker.js'));
 global.TextioHost = TextioHost;
 global.FolderStore = require(path.join(__dirname, '..', '..', 'web', 'folder_store.js'));
 global.FolderMove = require(path.join(__dirname, '..', '..', 'web', 'folder_move.js'));
@@ -211,3 +211,54 @@ for (const c of workerCases) {
     assert.deepStrictEqual(got.touched, c.touched);
   });
 }
+
+// The watch itself, on the file system of a module's instance made and not
+// run: each call a program's C library makes, straight on Module.FS; what
+// it tells, taken as the folder takes it, is what the file system holds.
+test('the watch of the files: every kind of call, and the calls that change nothing', async () => {
+  const Module = await factoryOf('varnelo_2')({
+    noInitialRun: true,
+    textio: TextioHost.textio({ isCharacterDevice: true, readInput: () => null, write: () => 0 }),
+    print() {},
+    printErr() {},
+  });
+  const FS = Module.FS;
+  FS.mkdir('/folder');
+  FS.writeFile('/folder/old.dat', Buffer.from('0123456789'));
+  FS.writeFile('/folder/gone.dat', Buffer.from('x'));
+  FS.chdir('/folder');
+  const seen = new Map([['old.dat', Buffer.from('0123456789')], ['gone.dat', Buffer.from('x')]]);
+  const touched = new Map();
+  watchFiles(FS, (change) => applyChange(seen, touched, change));
+  const bytes = (text) => Buffer.from(text, 'latin1');
+  const O_WRONLY = 1;
+  const O_CREAT = 64;
+  const O_TRUNC = 512;
+  const old = FS.open('old.dat', O_WRONLY);
+  FS.write(old, bytes('ab'), 0, 2, 6); // at an offset of its own
+  FS.write(old, bytes('Z'), 0, 1); // at the file's position, which that left at 0
+  FS.close(old);
+  FS.truncate('/folder/old.dat', 10); // to the size it has: no change
+  const made = FS.open('made.dat', O_WRONLY | O_CREAT | O_TRUNC, 0o666);
+  FS.close(made);
+  FS.unlink('gone.dat');
+  const moved = FS.open('moved.dat', O_WRONLY | O_CREAT, 0o666);
+  FS.write(moved, bytes('m'), 0, 1);
+  FS.close(moved);
+  FS.rename('moved.dat', 'there.dat');
+  const listed = FS.readdir('/folder').filter((name) => name !== '.' && name !== '..').sort();
+  assert.deepStrictEqual([...seen.keys()].sort(), listed);
+  for (const name of listed) assert.deepStrictEqual(Buffer.from(seen.get(name)), Buffer.from(FS.readFile(name)), name);
+  assert.deepStrictEqual(Object.fromEntries([...touched].sort()), {
+    'gone.dat': 'deleted',
+    'made.dat': 'created',
+    'moved.dat': 'deleted',
+    'old.dat': 'written',
+    'there.dat': 'written',
+  });
+  // A cut to the size a file has already changes none of its bytes.
+  const quiet = new Map();
+  watchFiles(FS, () => quiet.set('told', true));
+  FS.truncate('/folder/made.dat', 0);
+  assert.strictEqual(quiet.size, 0);
+});
