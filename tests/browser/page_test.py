@@ -495,15 +495,10 @@ def computing_long(page, natives):
     page.reload()
     for script in [swap, counted]:
         page.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
-    # The run's worker is one the page made ready before Run was clicked.
-    page.wait_for(lambda: page.driver.execute_script("return heardOfWorkers.length") >= 2, "the workers made ready")
-    made_before = page.driver.execute_script("return heardOfWorkers.length")
     page.start("varnelo_2")
     page.wait_for_input()
     page.type_line("5")
     page.wait_for(lambda: b"computing\r\n." in page.state()["stdout"], "the program to compute")
-    check_equal("a worker made ready before Run was clicked",
-                page.driver.execute_script("return computingWorker") < made_before, True, page)
     check_equal("the files the program was started with", page.state()["stdout"].split(b"a number: ")[0],
                 f"delioci.dat {len(divisors['delioci.dat'])}\r\n".encode(), page)
     # The page's own thread is free: a script of the test's runs there and
@@ -877,6 +872,41 @@ def interrupted_after_the_last_write(page, natives):
     check_equal("delioci.dat as stored", page.files(), {"delioci.dat": whole[:blocks]}, page)
 
 
+# Before the page's scripts run: each worker the page makes counts the
+# messages the page hears from it (a worker made ready says nothing until
+# its run starts it).
+COUNT_WORKERS = """
+    window.heardOfWorkers = [];
+    const Made = Worker;
+    window.Worker = class extends Made {
+        constructor(url) {
+            super(url);
+            const at = heardOfWorkers.push(0) - 1;
+            this.addEventListener('message', () => heardOfWorkers[at]++);
+        }
+    };
+"""
+
+
+def workers_made_ready(page, natives):
+    """Each run takes a worker the page made ready before its Run was
+    clicked, the first run after the page opens and each after it: the
+    page makes the next one as a run takes its own."""
+    script = page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": COUNT_WORKERS})
+    page.reload()
+    page.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
+    for program in ["varnelo_2", "varnelo_2", "varnelo_1", "varnelo_2"]:
+        made = page.driver.execute_script("return heardOfWorkers.length")
+        silent = page.driver.execute_script("return heardOfWorkers.map((heard) => heard === 0)")
+        steps = [Typed("27")] if program == "varnelo_2" else [Typed("1 2 3"), Typed("3 2 1")]
+        run_dialogue(page, program, steps, natives[program])
+        heard = page.driver.execute_script("return heardOfWorkers")
+        runs = [at for at, was_silent in enumerate(silent) if was_silent and heard[at] > 0]
+        late = [at for at in range(made, len(heard)) if heard[at] > 0]
+        check_equal(f"the workers that {program}'s run spoke through, of those made before its Run",
+                    (len(runs), late), (1, []), page)
+
+
 def stored_entries(page, entries):
     """Puts records straight into the page's database (as folder.js keeps
     it: database "varnelo", store "files", key the name): `entries`, a
@@ -1008,6 +1038,7 @@ CASES.update({
     "kept_to_its_policy": kept_to_its_policy,
     "two_tabs": two_tabs,
     "two_tabs_one_file": two_tabs_one_file,
+    "workers_made_ready": workers_made_ready,
     "run_clicked_as_the_buttons_return": run_clicked_as_the_buttons_return,
     "interrupted_after_the_last_write": interrupted_after_the_last_write,
     "damaged_stored_entries": damaged_stored_entries,
