@@ -22,7 +22,9 @@ namespace {
 // records that reached "out.txt".
 Result runToFile(const TempDir& dir, const std::string& statements) {
     std::ofstream(dir.file("script.txt")) << "open 10 * out.txt\n" << statements;
-    return run(driverRun(dir, "@" + dir.file("script.txt")));
+    std::string script = "@";  // appended: GCC 12 at -O3 takes "@" + ... for an overlap
+    script += dir.file("script.txt");
+    return run(driverRun(dir, script));
 }
 
 TEST(FEditing, Table) {

@@ -63,7 +63,10 @@ std::string messageOf(int number) {
 }
 
 std::string fReport(int number, const std::string& heading, const std::string& unit) {
-    std::string line = "F" + std::to_string(number);
+    // Appended rather than "F" + std::to_string(number), which GCC 12 at
+    // -O3 takes for an overlapping copy (-Wrestrict).
+    std::string line = "F";
+    line += std::to_string(number);
     if (!heading.empty()) line += ": " + heading + "(" + unit + ")";
     return reportOf(line, messageOf(number));
 }
@@ -76,7 +79,9 @@ std::string mReport(int number) {
     };
     auto found = conditions.find(number);
     if (found == conditions.end()) unknown('M', number);
-    return reportOf("M" + std::to_string(number) + ": MATH", "floating-point error: " + found->second);
+    std::string line = "M";
+    line += std::to_string(number);
+    return reportOf(line + ": MATH", "floating-point error: " + found->second);
 }
 
 std::string readReport(int number) { return fReport(number, "READ", "CON"); }

@@ -443,7 +443,8 @@ public:
     // A format of entries, perhaps damaged afterwards.
     std::string text() {
         bool data = false;
-        std::string text = "(" + entries(0, data) + ")";
+        std::string text = "(";  // appended: GCC 12 at -O3 takes "(" + ... for an overlap
+        text += entries(0, data) + ")";
         if (chance(5)) text += junk();
         if (chance(30)) damage(text);
         return text;

@@ -18,13 +18,19 @@ ConditionWatch watch = ConditionWatch::STATUS_FLAGS;
 // cannot (most 64-bit ARM cores, every RISC-V one), whatever the C library
 // was built for. Then the environment from before the attempt is put
 // back, so that none stays unmasked and the flags tell all three
-// conditions alike.
+// conditions alike. Where the C library marks feenableexcept as a stub
+// that always fails (glibc's __stub_ macros; riscv64), the answer is known
+// without the call, whose every use the linker would warn of.
 bool tryToUnmaskTraps() {
+#ifdef __stub_feenableexcept
+    return false;
+#else
     fenv_t masked;
     fegetenv(&masked);
     if (feenableexcept(TRAPPING) != -1) return true;
     fesetenv(&masked);
     return false;
+#endif
 }
 
 }  // namespace
