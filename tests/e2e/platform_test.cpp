@@ -99,6 +99,43 @@ INSTANTIATE_TEST_SUITE_P(
             {"NotControllingWithTheHangUpIgnoredIsAReadError"}, Input::DETACHED_TERMINAL, true, 1, readReport(6500)}),
     caseName);
 
+// A terminal that is not the run's controlling one and has gone away
+// before the first read starts: the program has started with it (it is
+// held in its first write, the prompt, into a full pipe), the terminal is
+// hung up, and only then does the run go on to its read, which meets a
+// terminal that has gone and returns nothing. That is the hang-up, not
+// the end of the input.
+struct GoneBeforeTheReadCase : NamedCase {
+    bool ignored;
+    int status;
+    std::string err;
+    std::string out;
+};
+
+class TerminalGoneBeforeTheRead : public ::testing::TestWithParam<GoneBeforeTheReadCase> {};
+
+TEST_P(TerminalGoneBeforeTheRead, IsNotTheEndOfTheInput) {
+    const GoneBeforeTheReadCase& c = GetParam();
+    TempDir dir;
+    Invocation request = programRun(VARNELO_1, dir, Input::DETACHED_TERMINAL, "");
+    request.rules = {{writeHeld(), Action::HANG_UP}};
+    request.hangUpIgnored = c.ignored;
+    Result result = run(request);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(visible(result.err), visible(c.err));
+    EXPECT_EQ(visible(result.out), visible(c.out));
+    EXPECT_EQ(dir.read("izlaz.dat"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TerminalGoneBeforeTheRead,
+    ::testing::Values(
+        // Ended at once: the prompt's line stays open.
+        GoneBeforeTheReadCase{{"EndsTheRunAsTheHangUpDoes"}, false, 128 + SIGHUP, "", FIRST_PROMPT},
+        GoneBeforeTheReadCase{
+            {"WithTheHangUpIgnoredIsAReadError"}, true, 1, readReport(6500), FIRST_PROMPT + "\r\n"}),
+    caseName);
+
 // Standard input that cannot be read ends the first input statement with
 // 6500. A missing standard input counts as a device: with a terminal for
 // output the console is shared, and the read's start ends the prompt's

@@ -150,6 +150,9 @@ expect "a tree with nothing broken" '' 0 ''
 # Includes that go up.
 expect "an include of a room above" 'add textio/units/units.cpp "#include \"statements/statements.h\""' \
     1 "textio/units/units.cpp:3: \"statements/statements.h\" goes up a layer, from units to statements ($units_rule)"
+expect "an include of a room above, from a .hpp header" \
+    'add textio/units/units.hpp "#pragma once" && add textio/units/units.hpp "#include \"statements/statements.h\""' \
+    1 "textio/units/units.hpp:2: \"statements/statements.h\" goes up a layer, from units to statements ($units_rule)"
 expect "an include of a header of the room above that the rule does not name" \
     'add textio/units/units.cpp "#include \"api.h\""' \
     1 "textio/units/units.cpp:3: \"api.h\" goes up a layer, from units to include ($units_rule)"
@@ -180,6 +183,8 @@ expect "an include of no file of the tree" 'add textio/units/units.cpp "#include
     1 'textio/units/units.cpp:3: "units/gone.h" is no file of the tree'
 expect "a folder of the library that is no room" 'add textio/extra/extra.h "#pragma once"' \
     1 'textio/extra: a folder of the library that is no room of textio/layers.txt'
+expect "a .hpp header of the library in no room" 'add textio/config.hpp "#pragma once"' \
+    1 'textio/config.hpp: a source of the library in no room of textio/layers.txt'
 expect "a source of the library in no room, and an include of it" \
     'add textio/config.h "#pragma once" && add textio/base/base.h "#include \"config.h\""' \
     1 'textio/config.h: a source of the library in no room of textio/layers.txt

@@ -4,8 +4,9 @@
 # that leaks into a package shows), and compares each package of the two
 # builds byte for byte. No path of a build, of its sources or its build
 # directory, may be in any byte of what its packages hold, unpacked and
-# uncompressed. On a difference it names the differing member and what
-# differs about it.
+# uncompressed. A preset's build lies in a folder inside its copy's tree
+# (build/PRESET), which no program or static library may name either. On
+# a difference it names the differing member and what differs about it.
 #   reproducible.sh SOURCE_DIR WORK_DIR deb|rpm|zip|msi|packager
 # deb and rpm build the default preset in each copy's tree, zip and msi the
 # windows preset. packager builds as a packager does, out of the tree and
@@ -185,6 +186,17 @@ holding() {
     done) || true
 }
 
+# What a package holds that names the text $3 in its programs and static
+# libraries: each of them of the package $1 unpacked in $2, and the names
+# of its compilation units and their folders (the listing beside it).
+binaries_holding() {
+    (cd "$2" && find . -type f -name '*.build.listing' | sort | while IFS= read -r listing; do
+        file=${listing%.build.listing}
+        cat "$file" "$listing" | grep -q -a -F -e "$3" &&
+            echo "  $(basename "$1"): $(printf %s "${file#./}" | sed "s,\.files/,: ,")"
+    done) || true
+}
+
 # Archive members that carry an owner, a mode or a time of their build.
 undeterministic() {
     (cd "$1" && find . -name '*.members.listing' | sort | while IFS= read -r listing; do
@@ -236,6 +248,17 @@ for package in "$first.package"/*; do
             echo "the $build build's path $path is in these files of $name:" >&2
             echo "$leaks" >&2
             failed=1
+        fi
+        # A preset builds in a folder inside the tree, build/PRESET: no
+        # program or library may name it, as the path of its compilation
+        # units' folder or of a source.
+        if [ -n "$preset" ]; then
+            inside=$(binaries_holding "$package" "$work/$build.unpacked/$name" "build/$preset")
+            if [ -n "$inside" ]; then
+                echo "the $build build's folder build/$preset, inside its tree, is in these files of $name:" >&2
+                echo "$inside" >&2
+                failed=1
+            fi
         fi
         loose=$(undeterministic "$work/$build.unpacked/$name")
         if [ -n "$loose" ]; then

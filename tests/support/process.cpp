@@ -246,11 +246,12 @@ std::size_t fileSize(const std::string& path) {
 // Fills the pipe whose reading end this is through a writing end of the
 // test's own, non-blocking, leaving the program's own writing end as it
 // was: its next write then waits.
-void fillFromOutside(int readEnd) {
+std::size_t fillFromOutside(int readEnd) {
     int writeEnd = open(("/proc/self/fd/" + std::to_string(readEnd)).c_str(), O_WRONLY | O_NONBLOCK);
     if (writeEnd < 0) fail("opening the pipe for filling");
-    fillNonBlocking(writeEnd);
+    const std::size_t filled = fillNonBlocking(writeEnd);
     close(writeEnd);
+    return filled;
 }
 
 // Whether the child has not ended yet; it is left to be waited for.
@@ -286,6 +287,16 @@ std::string procLine(const std::string& path) {
     std::string line;
     std::getline(in, line);
     return line;
+}
+
+// Whether the run's process is blocked in a write of its standard output
+// (/proc/PID/syscall names a call only while it is in it). Into a pipe
+// that is full and not read, that write cannot end: one look is enough.
+bool heldInWrite(pid_t pid) {
+    std::istringstream call(procLine("/proc/" + std::to_string(pid) + "/syscall"));
+    long number;
+    std::string fd;
+    return call >> number >> fd && number == SYS_write && std::stoul(fd, nullptr, 16) == STDOUT_FILENO;
 }
 
 // Whether the run waits for a line at its terminal, seen from outside:
@@ -380,8 +391,14 @@ struct Controls {
 // loop that reads the run.
 class Rules {
 public:
-    Rules(const Invocation& request, Controls controls, std::unique_ptr<LineWait> lineWait)
-        : request_(request), controls_(std::move(controls)), lineWait_(std::move(lineWait)) {}
+    Rules(const Invocation& request, pid_t pid, Controls controls, std::unique_ptr<LineWait> lineWait)
+        : request_(request), pid_(pid), controls_(std::move(controls)), lineWait_(std::move(lineWait)) {}
+
+    // Whether standard output is to be read now: not while the next rule
+    // waits for the run to be held in a write of it.
+    bool readsOutput() const {
+        return next_ >= request_.rules.size() || request_.rules[next_].when.kind != Trigger::WRITE_HELD;
+    }
 
     // `quiet`: nothing was read at this wake-up. Returns true once the
     // test reads standard output no more.
@@ -407,6 +424,7 @@ private:
         }
         case Trigger::FILE_SIZE: return fileSize(request_.directory + "/" + when.text) >= when.size;
         case Trigger::WAITS_FOR_LINE: return quiet && lineWait_->waiting();
+        case Trigger::WRITE_HELD: return heldInWrite(pid_);
         }
         return false;
     }
@@ -423,6 +441,7 @@ private:
     }
 
     const Invocation& request_;
+    pid_t pid_;
     Controls controls_;
     std::unique_ptr<LineWait> lineWait_;
     std::size_t next_ = 0, matchedTo_ = 0;
@@ -439,10 +458,14 @@ void drain(pid_t pid, int& status, int outFd, int errFd, const Invocation& reque
     struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open = (outFd >= 0) + (errFd >= 0);
+    bool outOpen = outFd >= 0;  // until it ends, or the rules let go of it
     bool exited = false;
     Progress progress(pid, request);
     while (open > 0) {
         if (std::string why = progress.verdict(); !why.empty()) giveUp(pid, request, result, why);
+        // Standard output held by a rule is left out of the poll until the
+        // rule is done (poll looks at no negative descriptor).
+        fds[0].fd = outOpen && rules.readsOutput() ? outFd : -1;
         int ready = poll(fds, 2, 50);
         if (ready < 0) {
             if (errno == EINTR) continue;
@@ -462,16 +485,17 @@ void drain(pid_t pid, int& status, int outFd, int errFd, const Invocation& reque
             } else if (n == 0 || errno != EINTR) {
                 close(fds[i].fd);
                 fds[i].fd = -1;
+                if (i == 0) outOpen = false;
                 --open;
             }
         }
-        if (rules.follow(result.out, ready == 0) && fds[0].fd >= 0) {
-            fds[0].fd = -1;
+        if (rules.follow(result.out, ready == 0) && outOpen) {
+            outOpen = false;
             --open;
         }
     }
-    for (struct pollfd& fd : fds)
-        if (fd.fd >= 0) close(fd.fd);
+    if (outOpen) close(outFd);
+    if (fds[1].fd >= 0) close(fds[1].fd);
     while (!exited) {
         if (std::string why = progress.verdict(); !why.empty()) giveUp(pid, request, result, why);
         pid_t ended = waitpid(pid, &status, WNOHANG);
@@ -591,7 +615,7 @@ Result runAtTerminal(const Invocation& request, const std::vector<std::string>& 
         master = -1;
         return !outputToPipe;
     };
-    Rules rules(request, controls, std::make_unique<LineWait>(pid, terminal));
+    Rules rules(request, pid, controls, std::make_unique<LineWait>(pid, terminal));
     int status = 0;
     drain(pid, status, outputToPipe ? outPipe[0] : master, errPipe[0], request, result, rules);
     if (outputToPipe && master >= 0) close(master);
@@ -704,6 +728,11 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
         terminalName = ptsname(terminalMaster);
     }
     std::size_t filled = request.outputKind == Output::FULL_NON_BLOCKING ? fillNonBlocking(outPipe[1]) : 0;
+    // Filled through a writing end of the test's own, so that the
+    // program's stays blocking and its first write waits there.
+    const bool writeHeld = std::any_of(request.rules.begin(), request.rules.end(),
+                                       [](const Rule& rule) { return rule.when.kind == Trigger::WRITE_HELD; });
+    const std::size_t filledBeforeTheStart = writeHeld ? fillFromOutside(outPipe[0]) : 0;
 
     pid_t pid = fork();
     if (pid < 0) fail("fork");
@@ -746,13 +775,13 @@ Result runRedirected(const Invocation& request, const std::vector<std::string>& 
         return held = true;
     };
     // A terminal for standard input alone is waited at as one shared with output is.
-    Rules rules(request, controls, terminalName.empty() ? nullptr : std::make_unique<LineWait>(pid, terminalName));
+    Rules rules(request, pid, controls, terminalName.empty() ? nullptr : std::make_unique<LineWait>(pid, terminalName));
     int status = 0;
     drain(pid, status, readerGone ? -1 : outPipe[0], errPipe[0], request, result, rules);
     if (terminalMaster >= 0) close(terminalMaster);
     if (held) close(outPipe[0]);
     result.status = statusOf(status);
-    result.out.erase(0, std::min(filled, result.out.size()));
+    result.out.erase(0, std::min(filled + filledBeforeTheStart, result.out.size()));
     if (request.outputKind == Output::FILE) {
         std::ifstream written(files.output, std::ios::binary);
         result.out.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
@@ -781,6 +810,8 @@ void checkRequest(const Invocation& request) {
         if (feeding && request.inputKind != Input::PIPE) refuse("a rule feeds a pipe's input");
         if (rule.action == Action::HANG_UP && !terminal && request.inputKind != Input::DETACHED_TERMINAL)
             refuse("a rule hangs up a terminal");
+        if (rule.when.kind == Trigger::WRITE_HELD && (terminal || request.outputKind != Output::PIPE))
+            refuse("a rule holds a write of standard output, which needs a pipe of the test's");
     }
 }
 
@@ -911,6 +942,8 @@ Trigger shown(const std::string& text) { return {Trigger::SHOWN, text}; }
 Trigger fileReached(const std::string& name, std::size_t size) { return {Trigger::FILE_SIZE, name, size}; }
 
 Trigger waitsForLine() { return {Trigger::WAITS_FOR_LINE, ""}; }
+
+Trigger writeHeld() { return {Trigger::WRITE_HELD, ""}; }
 
 const char* inputName(Input kind) {
     switch (kind) {

@@ -51,6 +51,11 @@ struct Trigger {
         SHOWN,           // standard output has shown `text`, after the text the rules before matched
         FILE_SIZE,       // the file `text` of the run's directory holds `size` bytes or more
         WAITS_FOR_LINE,  // the run waits for a line at its input terminal, having taken what the rules typed
+        // The run is held in a write of standard output, a pipe that the
+        // test filled before the program started and reads from this
+        // rule's action on: the program has started, and has not gone
+        // past that write.
+        WRITE_HELD,
     };
     Kind kind;
     std::string text;
@@ -60,6 +65,7 @@ struct Trigger {
 Trigger shown(const std::string& text);
 Trigger fileReached(const std::string& name, std::size_t size);
 Trigger waitsForLine();
+Trigger writeHeld();
 
 // What a rule of a run does once its trigger holds.
 enum class Action {
