@@ -1,7 +1,7 @@
 // Input statements: list-directed, from the console input side.
 #include "errors/raised_conditions.h"
 #include "errors/run_time_error.h"
-#include "reading/list_reader.h"
+#include "reading/read_statement.h"
 #include "statements/run_state.h"
 #include "textio.h"
 

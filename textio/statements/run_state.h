@@ -12,7 +12,7 @@
 #include "errors/run_time_error.h"
 #include "format/compiled_format.h"
 #include "output/output_items.h"
-#include "reading/list_reader.h"
+#include "reading/read_statement.h"
 #include "statements/statement_trace.h"
 #include "units/console.h"
 #include "units/units.h"
