@@ -178,6 +178,39 @@ INSTANTIATE_TEST_SUITE_P(
                        true}),
     caseName);
 
+// A statement begun between the calls of another: each call's errors are
+// those of its own statement, whichever is begun around it, and a unit no
+// statement can take is named by none.
+struct WithinCase : NamedCase {
+    std::string script;
+    std::string input;
+    std::string err;
+};
+
+class StatementWithinAStatement : public ::testing::TestWithParam<WithinCase> {};
+
+TEST_P(StatementWithinAStatement, ReportsTheStatementOfTheCall) {
+    const WithinCase& c = GetParam();
+    TempDir dir;
+    Invocation request = driverRun(dir, c.script);
+    request.input = c.input;
+    Result r = run(request);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(visible(r.err), visible(c.err));
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatementWithinAStatement,
+    ::testing::Values(
+        WithinCase{{"WriteWithinARead"}, "read -33000\nformat -34000 (Q)\nchar x\nend\n", "5\n",
+                   fReport(6989, "WRITE", "CON")},
+        WithinCase{{"ReadWithinAWrite"}, "format -34000 (A)\nchar x\nread -33000\ngetint\n", "x\n",
+                   readReport(6101)},
+        WithinCase{{"InputUnitWithinAWrite"}, "write -34000\nwrite -33000\n", "", fReport(6314)},
+        WithinCase{{"NumberedUnitWithinARead"}, "read -33000\nread 10\n", "", fReport(6314)}),
+    caseName);
+
 // Each operation of the checked arithmetic raises what IEEE arithmetic
 // raises, and only that, whichever way the run finds it: the trap, the
 // flag at the next statement, or the check of the operation itself.

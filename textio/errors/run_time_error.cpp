@@ -78,9 +78,10 @@ std::string_view headingOf(StatementKind kind) {
 
 }  // namespace
 
-void prepareReports(ReportState& state, EndOfRun end) {
+void prepareReports(ReportState& state, EndOfRun end, StatementInQuestion statementUnderWay) {
     state = ReportState{};
     state.end = end;
+    state.statementUnderWay = statementUnderWay;
     run = &state;
 }
 
@@ -88,16 +89,13 @@ void markEndingInProgress() {
     if (run) run->endingInProgress = true;
 }
 
-void setStatementUnderWay(StatementKind kind, std::string_view unitName) {
-    if (!run) return;
-    run->kindUnderWay = kind;
-    run->unitUnderWay = unitName;
+void raiseRunTimeError(ErrorNumber number) {
+    if (!run || !run->statementUnderWay) raiseWithoutUnit(number);
+    StatementUnderWay statement = run->statementUnderWay();
+    writeReportAndEnd(number, statement.kind, statement.unitName);
 }
 
-void raiseRunTimeError(ErrorNumber number) {
-    if (!run) writeReportAndEnd(number, StatementKind::STATEMENT_NONE, {});
-    writeReportAndEnd(number, run->kindUnderWay, run->unitUnderWay);
-}
+void raiseWithoutUnit(ErrorNumber number) { writeReportAndEnd(number, StatementKind::STATEMENT_NONE, {}); }
 
 void onFloatingPointTrap(platform::FpCondition condition) {
     TrapNumber number = TrapNumber::OVERFLOWED;

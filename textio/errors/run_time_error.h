@@ -1,7 +1,7 @@
-// The run-time error report: raising an error, the floating-point trap
-// and the statement under way. Every failure of the
-// library ends here; nothing in this layer calls the layers above it:
-// the run is ended through the function the start of the program hands in.
+// The run-time error report: raising an error and the floating-point
+// trap. Every failure of the library ends here; nothing in this layer
+// calls the layers above it: the statement under way is asked of, and
+// the run ended, through the functions the start of the program hands in.
 #pragma once
 
 #include <string_view>
@@ -26,23 +26,30 @@ enum class StatementKind {
 // line and exits with `status`.
 using EndOfRun = void (*)(int status);
 
+// The statement a report names: its kind, which selects the heading, and
+// its unit's name.
+struct StatementUnderWay {
+    StatementKind kind = StatementKind::STATEMENT_NONE;
+    std::string_view unitName;
+};
+
+// Answers which statement is under way, from the run's state, which the
+// statements own; asked as each report is written.
+using StatementInQuestion = StatementUnderWay (*)();
+
 // What a report needs of the run: how to end it, whether its end is
-// under way, and the statement under way with its unit's name, which every
-// report shows. Part of the run's state, which the statements own; the
-// statements set the statement under way as each begins and clear it as
-// it ends, and the closing of the units at the end sets CLOSE for each
-// unit it closes. Only the report reads it.
+// under way, and where to ask for the statement under way, which every
+// report shows. Part of the run's state; only the report reads it.
 struct ReportState {
     EndOfRun end = nullptr;
+    StatementInQuestion statementUnderWay = nullptr;
     bool endingInProgress = false;
-    StatementKind kindUnderWay = StatementKind::STATEMENT_NONE;
-    std::string_view unitUnderWay;
 };
 
 // Makes reporting ready for a new run: the reports of this run read and
-// change `state`, which `end` ends after a report; no ending is in
-// progress and no statement is under way.
-void prepareReports(ReportState& state, EndOfRun end);
+// change `state`, which `end` ends after a report and `statementUnderWay`
+// tells the statement of; no ending is in progress.
+void prepareReports(ReportState& state, EndOfRun end, StatementInQuestion statementUnderWay);
 
 // The end of the program has begun: a report from now on ends the process
 // at once, abandoning the rest of the ending.
@@ -53,10 +60,11 @@ void markEndingInProgress();
 // The layers below the statements raise with the error alone.
 [[noreturn]] void raiseRunTimeError(ErrorNumber number);
 
+// The same under no heading, whatever statement is under way: for a call
+// that names no unit a statement can use.
+[[noreturn]] void raiseWithoutUnit(ErrorNumber number);
+
 // The trap handler handed to the platform: reports the condition's M error.
 [[noreturn]] void onFloatingPointTrap(platform::FpCondition condition);
-
-// Sets the statement under way and its unit's name.
-void setStatementUnderWay(StatementKind kind, std::string_view unitName);
 
 }  // namespace textio

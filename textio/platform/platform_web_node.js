@@ -15,6 +15,20 @@ Module["textio"] = (function () {
     Atomics.wait(sleeper, 0, 0, 5);
   }
 
+  // Makes `call`, one read or write of a descriptor, again for as long as
+  // it would block (after a pause) or is interrupted; any other error is
+  // thrown on to the caller.
+  function retried(call) {
+    for (;;) {
+      try {
+        return call();
+      } catch (e) {
+        if (e.code === "EAGAIN" || e.code === "EWOULDBLOCK") pause();
+        else if (e.code !== "EINTR") throw e;
+      }
+    }
+  }
+
   function fstatOf(fd) {
     try {
       return fs.fstatSync(fd);
@@ -66,19 +80,12 @@ Module["textio"] = (function () {
       var buffer = new Uint8Array(room);
       var count = 0;
       var failure = null;
-      for (;;) {
-        try {
-          count = fs.readSync(0, buffer, 0, room, null);
-          break;
-        } catch (e) {
-          if (e.code === "EAGAIN" || e.code === "EWOULDBLOCK") {
-            pause();
-            continue;
-          }
-          if (e.code === "EINTR") continue;
-          failure = e.code;
-          break;
-        }
+      try {
+        count = retried(function () {
+          return fs.readSync(0, buffer, 0, room, null);
+        });
+      } catch (e) {
+        failure = e.code;
       }
       // The console has gone away: the run ends at once as the hang-up
       // ends it, with no report, as platform_posix.cpp ends it, whether or
@@ -92,18 +99,16 @@ Module["textio"] = (function () {
       if (streamMissing[stream]) return WRITE.FAILED;
       var done = 0;
       while (done < bytes.length) {
+        var written;
         try {
-          var written = fs.writeSync(stream, bytes, done, bytes.length - done);
-          if (written === 0) return WRITE.FAILED;
-          done += written;
+          written = retried(function () {
+            return fs.writeSync(stream, bytes, done, bytes.length - done);
+          });
         } catch (e) {
-          if (e.code === "EAGAIN" || e.code === "EWOULDBLOCK") {
-            pause();
-            continue;
-          }
-          if (e.code === "EINTR") continue;
           return TextioHost.writeCodeOfError(e.code);
         }
+        if (written === 0) return WRITE.FAILED;
+        done += written;
       }
       return WRITE.DONE;
     },

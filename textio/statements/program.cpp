@@ -7,6 +7,7 @@
 #include "errors/raised_conditions.h"
 #include "errors/run_time_error.h"
 #include "statements/run_state.h"
+#include "statements/statement_call.h"
 
 namespace textio {
 namespace {
@@ -25,15 +26,16 @@ void makeAfresh(Part& part) {
 }
 
 // Closes the file units in table order.
-void closeAllUnits(UnitTable& units) {
-    while (FileUnit* file = units.firstConnected()) closeUnit(units, *file);
+void closeAllUnits(RunState& run) {
+    while (FileUnit* file = run.units.firstConnected()) closeUnit(run, *file);
 }
 
 }  // namespace
 
-void closeUnit(UnitTable& units, FileUnit& file) {
-    setStatementUnderWay(StatementKind::STATEMENT_CLOSE, file.name());
-    units.close(file);
+void closeUnit(RunState& run, FileUnit& file) {
+    run.closing = &file;
+    run.units.close(file);
+    run.closing = nullptr;
 }
 
 RunState& runState() {
@@ -50,14 +52,14 @@ void startProgram() {
     makeAfresh(run);
     run.tracer = tracer;
     run.console.setUp();
-    prepareReports(run.report, endProgram);
+    prepareReports(run.report, endProgram, statementUnderWay);
     std::set_new_handler(onOutOfMemory);
 }
 
 void endProgram(int status) {
     RunState& run = runState();
     markEndingInProgress();
-    closeAllUnits(run.units);
+    closeAllUnits(run);
     run.console.finishLine();
     platform::exitProcess(status);
 }

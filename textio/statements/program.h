@@ -4,7 +4,7 @@
 namespace textio {
 
 class FileUnit;
-class UnitTable;
+struct RunState;
 
 // Everything before the main routine: the standard streams and the
 // floating-point environment, the console units, reporting, the
@@ -13,7 +13,7 @@ void startProgram();
 
 // Closes one file unit as the end of the run closes each: what waits in
 // its block is written, and an error there is reported as its CLOSE.
-void closeUnit(UnitTable& units, FileUnit& file);
+void closeUnit(RunState& run, FileUnit& file);
 
 // Closes every numbered unit, which writes its waiting output, finishes
 // the console line and exits with `status`.

@@ -1,5 +1,5 @@
 // The value scanner of list-directed input.
-#include "reading/list_reader.h"
+#include "reading/read_statement.h"
 
 #include "characters/control_characters.h"
 #include "errors/run_time_error.h"
