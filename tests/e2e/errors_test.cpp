@@ -203,10 +203,11 @@ TEST_P(StatementWithinAStatement, ReportsTheStatementOfTheCall) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatementWithinAStatement,
     ::testing::Values(
-        WithinCase{{"WriteWithinARead"}, "read -33000\nformat -34000 (Q)\nchar x\nend\n", "5\n",
+        WithinCase{{"WriteWithinARead"},
+                   "read -33000\nformat -34000 (Q)\nchar x\nend\n",
+                   "5\n",
                    fReport(6989, "WRITE", "CON")},
-        WithinCase{{"ReadWithinAWrite"}, "format -34000 (A)\nchar x\nread -33000\ngetint\n", "x\n",
-                   readReport(6101)},
+        WithinCase{{"ReadWithinAWrite"}, "format -34000 (A)\nchar x\nread -33000\ngetint\n", "x\n", readReport(6101)},
         WithinCase{{"InputUnitWithinAWrite"}, "write -34000\nwrite -33000\n", "", fReport(6314)},
         WithinCase{{"NumberedUnitWithinARead"}, "read -33000\nread 10\n", "", fReport(6314)}),
     caseName);

@@ -132,8 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Ended at once: the prompt's line stays open.
         GoneBeforeTheReadCase{{"EndsTheRunAsTheHangUpDoes"}, false, 128 + SIGHUP, "", FIRST_PROMPT},
-        GoneBeforeTheReadCase{
-            {"WithTheHangUpIgnoredIsAReadError"}, true, 1, readReport(6500), FIRST_PROMPT + "\r\n"}),
+        GoneBeforeTheReadCase{{"WithTheHangUpIgnoredIsAReadError"}, true, 1, readReport(6500), FIRST_PROMPT + "\r\n"}),
     caseName);
 
 // Standard input that cannot be read ends the first input statement with
