@@ -465,6 +465,22 @@ SWAPPED_MODULE = """
 """
 
 
+# Before the page's scripts run: each worker the page makes counts the
+# messages the page hears from it (a worker made ready says nothing until
+# its run starts it).
+COUNT_WORKERS = """
+    window.heardOfWorkers = [];
+    const Made = Worker;
+    window.Worker = class extends Made {
+        constructor(url) {
+            super(url);
+            const at = heardOfWorkers.push(0) - 1;
+            this.addEventListener('message', () => heardOfWorkers[at]++);
+        }
+    };
+"""
+
+
 def computing_long(page, natives):
     """A program that computes without end holds up nothing of the page:
     while it computes, the page answers, the status says it is running and
@@ -476,22 +492,7 @@ def computing_long(page, natives):
     swap = page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": SWAPPED_MODULE.replace(
         "SCRIPT", json.dumps(factory["script"])).replace(
         "COMPUTING", json.dumps(COMPUTING_MODULE.replace("FACTORY", factory["factory"])))})
-    # Each worker the page makes counts the messages the page hears from
-    # it; the computing one is the one that says so.
-    counted = page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
-        window.heardOfWorkers = [];
-        const Made = Worker;
-        window.Worker = class extends Made {
-            constructor(url) {
-                super(url);
-                const at = heardOfWorkers.push(0) - 1;
-                this.addEventListener('message', (event) => {
-                    heardOfWorkers[at]++;
-                    if (event.data.kind === 'write' && String.fromCharCode(...event.data.bytes).includes('computing'))
-                        window.computingWorker = at;
-                });
-            }
-        };"""})
+    counted = page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": COUNT_WORKERS})
     page.reload()
     for script in [swap, counted]:
         page.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
@@ -499,6 +500,8 @@ def computing_long(page, natives):
     page.wait_for_input()
     page.type_line("5")
     page.wait_for(lambda: b"computing\r\n." in page.state()["stdout"], "the program to compute")
+    # The run's worker: the only one the page has heard from.
+    computing = page.driver.execute_script("return heardOfWorkers.findIndex((heard) => heard > 0)")
     check_equal("the files the program was started with", page.state()["stdout"].split(b"a number: ")[0],
                 f"delioci.dat {len(divisors['delioci.dat'])}\r\n".encode(), page)
     # The page's own thread is free: a script of the test's runs there and
@@ -520,10 +523,10 @@ def computing_long(page, natives):
     # two rows, read on, end in it.
     check_equal("the screen's last rows, ^C after the dots", "".join(page.screen()[-2:]).strip("."), "^C", page)
     check_equal("errors on the browser's console", page.console_errors(), [], page)
-    heard = page.driver.execute_script("return heardOfWorkers[computingWorker]")
+    heard = page.driver.execute_script("return heardOfWorkers[arguments[0]]", computing)
     run_dialogue(page, "varnelo_1", [Typed("1 2 3"), Typed("4 5 6")], natives["varnelo_1"])
     check_equal("what the stopped run's worker said after Ctrl+C",
-                page.driver.execute_script("return heardOfWorkers[computingWorker]"), heard, page)
+                page.driver.execute_script("return heardOfWorkers[arguments[0]]", computing), heard, page)
 
 
 def reload_keeps_files(page, natives):
@@ -870,22 +873,6 @@ def interrupted_after_the_last_write(page, natives):
                 "varnelo_2 was stopped by Ctrl+C. Run it again, or the other program.", page)
     page.reload()
     check_equal("delioci.dat as stored", page.files(), {"delioci.dat": whole[:blocks]}, page)
-
-
-# Before the page's scripts run: each worker the page makes counts the
-# messages the page hears from it (a worker made ready says nothing until
-# its run starts it).
-COUNT_WORKERS = """
-    window.heardOfWorkers = [];
-    const Made = Worker;
-    window.Worker = class extends Made {
-        constructor(url) {
-            super(url);
-            const at = heardOfWorkers.push(0) - 1;
-            this.addEventListener('message', () => heardOfWorkers[at]++);
-        }
-    };
-"""
 
 
 def workers_made_ready(page, natives):
