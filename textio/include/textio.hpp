@@ -127,15 +127,11 @@ void get(T& variable) {
 
 }  // namespace detail
 
-// A format text known only at run time, for writef: checked when the
-// statement runs, as by beginWrite.
+namespace detail {
+
 struct RuntimeFormat {
     std::string_view text;
 };
-
-constexpr RuntimeFormat runtimeFormat(std::string_view text) { return {text}; }
-
-namespace detail {
 
 // The format text of a formatted statement with items of these types. A
 // constant text is checked against them while the program compiles: a
@@ -164,6 +160,10 @@ private:
 // The format text of writef with items of these types.
 template <class... Items>
 using format_string = detail::checked_format_string<std::type_identity_t<Items>...>;
+
+// A format text known only at run time, for writef: checked when the
+// statement runs, as by beginWrite.
+constexpr detail::RuntimeFormat runtimeFormat(std::string_view text) { return {text}; }
 
 // Connects a numbered unit to the named file (openUnit).
 inline void open(std::int32_t unit, std::string_view name) {
