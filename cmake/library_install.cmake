@@ -52,9 +52,9 @@ set_target_properties(textio_installed PROPERTIES
   OUTPUT_NAME textio LINKER_LANGUAGE CXX ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/library)
 install(TARGETS textio_installed ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 # The headers sit in a folder of their own: the statement interface, and
-# the typed interface over it (textio.hpp) with the two it includes.
+# the typed interface over it (textio.hpp) with the three it includes.
 set(textio_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/textio)
-set(textio_headers textio.h textio_units.h textio.hpp textio_format_check.hpp textio_real.hpp)
+set(textio_headers textio.h textio_units.h textio.hpp textio_format.hpp textio_format_check.hpp textio_real.hpp)
 list(TRANSFORM textio_headers PREPEND ${CMAKE_SOURCE_DIR}/textio/include/)
 install(FILES ${textio_headers}
         DESTINATION ${textio_include_dir} COMPONENT development)

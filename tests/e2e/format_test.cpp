@@ -124,6 +124,21 @@ TEST_P(FormatWalk, WritesOrFails) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormatWalk, ::testing::ValuesIn(walkCases()), caseName);
 
+// The format text is as long as beginWrite is told: a length cuts it, and
+// a negative one other than -1 makes it empty.
+TEST(FormatWalk, TextIsAsLongAsItsLength) {
+    TempDir cut;
+    Result r = runToFile(cut, "formatn 10 4 (A,A)\nchar a\nchar b\nend\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(visible(r.err), visible(fReport(6988, "WRITE", "out.txt")));
+
+    TempDir empty;
+    r = runToFile(empty, "formatn 10 -2 (A)\nchar a\nend\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(visible(r.err), visible(fReport(6981, "WRITE", "out.txt")));
+    EXPECT_EQ(empty.read("out.txt"), "");
+}
+
 // A record of 16 MiB can be held; one more character cannot.
 TEST(FormatWalk, LongestRecordThatCanBeHeld) {
     TempDir dir;

@@ -38,9 +38,9 @@
 
 namespace {
 
-using textio::FormatFault;
-using textio::FormatVerdict;
-using textio::ItemKind;
+using textio::detail::FormatFault;
+using textio::detail::FormatVerdict;
+using textio::detail::ItemKind;
 using Kinds = std::vector<ItemKind>;
 
 constexpr ItemKind T = ItemKind::TEXT;
@@ -58,7 +58,7 @@ struct ConstantCase {
 constexpr FormatVerdict verdictOf(std::string_view text, std::string_view kinds) {
     std::array<ItemKind, 16> items{};
     for (std::size_t i = 0; i < kinds.size(); ++i) items[i] = kinds[i] == 'T' ? T : kinds[i] == 'I' ? I : R;
-    return textio::checkFormat(text, items.data(), kinds.size());
+    return textio::detail::checkFormat(text, items.data(), kinds.size());
 }
 
 // Each fault, and the walks that decide where a fault is met; they run as
@@ -109,7 +109,7 @@ constexpr auto CONSTANT_VERDICTS = [] {
 }();
 static_assert(verdictOf("('x',F6.1,1X,A)", "RT").accepted());
 static_assert(verdictOf("('abc", "").fault == FormatFault::ENDS_EARLY);
-static_assert(textio::errorNumberOf(verdictOf("(A,F6.1)", "TT").fault) == 6205);
+static_assert(textio::detail::errorNumberOf(verdictOf("(A,F6.1)", "TT").fault) == 6205);
 static_assert(verdictOf("(A,F6.1)", "TT").item == 1);
 
 // ---- The statement ----
@@ -232,7 +232,7 @@ public:
     // statement ran out of room first).
     FormatVerdict compare(const std::string& text, const Kinds& kinds) {
         watchdog_.starting(text, kinds);
-        const FormatVerdict verdict = textio::checkFormat(text, kinds.data(), kinds.size());
+        const FormatVerdict verdict = textio::detail::checkFormat(text, kinds.data(), kinds.size());
         const Run run = runStatement(text, kinds);
         ++cases_;
         const int error = reportedError(run.err);
@@ -244,7 +244,7 @@ public:
         const bool agrees =
             verdict.accepted()
                 ? run.status == 0 && run.err.empty()
-                : run.status == 1 && run.err == support::fReport(textio::errorNumberOf(verdict.fault), "WRITE", "f");
+                : run.status == 1 && run.err == support::fReport(textio::detail::errorNumberOf(verdict.fault), "WRITE", "f");
         if (!agrees) disagree(text, kinds, verdict, run);
         return verdict;
     }
@@ -289,7 +289,7 @@ private:
         if (++disagreements_ > 20) return;
         const int error = reportedError(run.err);
         ADD_FAILURE() << "format \"" << support::visible(text) << "\" with items " << shown(kinds)
-                      << "\n  the check: " << nameOf(verdict.fault) << " (" << textio::errorNumberOf(verdict.fault)
+                      << "\n  the check: " << nameOf(verdict.fault) << " (" << textio::detail::errorNumberOf(verdict.fault)
                       << ") at item " << verdict.item << ", byte " << verdict.position << "\n  the statement: status "
                       << run.status << ", report \"" << support::visible(run.err) << "\""
                       << (run.status == 1 && !isFormatError(error) ? " (no error of the format)" : "");
@@ -592,7 +592,7 @@ TEST(FormatCheck, AgreesOnTheFormatsOfTheFormattedWritingSuite) {
         const Kinds kinds = kindsOfDriverLines(c.items);
         const FormatVerdict verdict = comparison.compare(c.format, kinds);
         if (c.error != RECORD_TOO_LONG) {
-            EXPECT_EQ(textio::errorNumberOf(verdict.fault), c.error) << c.name << ": " << support::visible(c.format);
+            EXPECT_EQ(textio::detail::errorNumberOf(verdict.fault), c.error) << c.name << ": " << support::visible(c.format);
         }
         comparison.compareWithKindsUpTo(c.format, 3);
     }

@@ -5,6 +5,8 @@
 // precision, M6104 an overflow), so a message is keyed by both.
 #pragma once
 
+#include "textio_format.hpp"
+
 namespace textio {
 
 // The F family: what statements find wrong with input, items, units,
@@ -25,10 +27,11 @@ enum class ErrorNumber : int {
     SECOND_REPEAT_COUNT = 6503,     // r*s* in one value
     NOT_A_NUMBER_FORM = 6504,       // a quoted or parenthesised value for a number
 
-    // Items of an output statement.
-    CHARACTER_ITEM_NEEDS_A = 6205,         // a character item met F or no descriptor
-    REAL_ITEM_NEEDS_F = 6206,              // a real item met no descriptor
-    INTEGER_ITEM_NEEDS_DESCRIPTOR = 6207,  // an integer item met F or no descriptor
+    // Items of an output statement; a formatted statement raises these
+    // and the faults of its format text by the table of textio_format.hpp.
+    CHARACTER_ITEM_NEEDS_A = detail::errorNumberOf(detail::FormatFault::TEXT_LEFT_OVER),
+    REAL_ITEM_NEEDS_F = detail::errorNumberOf(detail::FormatFault::REAL_LEFT_OVER),
+    INTEGER_ITEM_NEEDS_DESCRIPTOR = detail::errorNumberOf(detail::FormatFault::INTEGER_LEFT_OVER),
 
     // Units and files.
     INVALID_UNIT = 6314,         // a unit number a statement cannot use
@@ -42,16 +45,6 @@ enum class ErrorNumber : int {
     DISK_FULL = 6422,            // no room left for a write
 
     OUT_OF_MEMORY = 6700,  // an allocation failed, or a record too long to hold
-
-    // Format texts, found when the format is compiled.
-    FORMAT_NUMBER_EXPECTED = 6980,       // a width, decimal count or other number missing
-    FORMAT_PARENTHESIS_EXPECTED = 6981,  // the first character that counts is not (
-    FORMAT_COUNT_NOT_ALLOWED = 6983,     // a number before an item that takes none
-    FORMAT_NESTED_TOO_DEEP = 6986,       // groups nested more than 16 deep
-    FORMAT_POINT_EXPECTED = 6987,        // an F width not followed by .
-    FORMAT_ENDS_EARLY = 6988,            // the text ends in a literal or before the final )
-    FORMAT_INVALID_CHARACTER = 6989,     // a character that starts no item, a misplaced comma
-    FORMAT_NUMBER_TOO_LARGE = 6991,      // a number above 2147483647
 };
 
 // The M family: the trapped floating-point conditions.

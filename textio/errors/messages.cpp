@@ -1,5 +1,9 @@
-// The message of every run-time error, the floating-point trap's included.
+// The message of every run-time error, the floating-point trap's included;
+// those of a formatted statement's format and items are the fault table's
+// (textio_format.hpp).
 #include "errors/messages.h"
+
+#include "textio_format.hpp"
 
 namespace textio {
 namespace {
@@ -15,9 +19,6 @@ constexpr Message MESSAGES[] = {
     {ErrorNumber::REAL_OUT_OF_RANGE, "real value out of range"},
     {ErrorNumber::INVALID_REAL, "invalid real"},
     {ErrorNumber::REAL_BEYOND_SINGLE, "real value beyond single-precision range"},
-    {ErrorNumber::CHARACTER_ITEM_NEEDS_A, "A edit descriptor expected for a character item"},
-    {ErrorNumber::REAL_ITEM_NEEDS_F, "F edit descriptor expected for a real item"},
-    {ErrorNumber::INTEGER_ITEM_NEEDS_DESCRIPTOR, "edit descriptor expected for an integer item"},
     {ErrorNumber::SECOND_NUMBER_SIGN, "second number sign in a based integer"},
     {ErrorNumber::BASE_OUT_OF_RANGE, "base of a based integer not in range 2 to 36"},
     {ErrorNumber::INVALID_UNIT, "invalid unit number"},
@@ -36,24 +37,22 @@ constexpr Message MESSAGES[] = {
     {ErrorNumber::SECOND_REPEAT_COUNT, "second repeat count"},
     {ErrorNumber::NOT_A_NUMBER_FORM, "invalid value for a numeric variable"},
     {ErrorNumber::OUT_OF_MEMORY, "out of memory"},
-    {ErrorNumber::FORMAT_NUMBER_EXPECTED, "number expected in format"},
-    {ErrorNumber::FORMAT_PARENTHESIS_EXPECTED, "format must begin with ("},
-    {ErrorNumber::FORMAT_COUNT_NOT_ALLOWED, "repeat count not allowed here in format"},
-    {ErrorNumber::FORMAT_NESTED_TOO_DEEP, "groups nested too deeply in format"},
-    {ErrorNumber::FORMAT_POINT_EXPECTED, "decimal point expected in format"},
-    {ErrorNumber::FORMAT_ENDS_EARLY, "unexpected end of format"},
-    {ErrorNumber::FORMAT_INVALID_CHARACTER, "invalid character in format"},
-    {ErrorNumber::FORMAT_NUMBER_TOO_LARGE, "number too large in format"},
     {TrapNumber::INVALID, "floating-point error: invalid"},
     {TrapNumber::DIVIDE_BY_ZERO, "floating-point error: divide by zero"},
     {TrapNumber::OVERFLOWED, "floating-point error: overflow"},
 };
 
+constexpr bool inTheFaultTable(ErrorKey key) {
+    for (const detail::FaultRow& row : detail::FORMAT_FAULTS)
+        if (key == ErrorKey(static_cast<ErrorNumber>(row.number))) return true;
+    return false;
+}
+
 constexpr bool eachKeyOnce() {
     for (const Message& a : MESSAGES) {
         int found = 0;
         for (const Message& b : MESSAGES) found += a.key == b.key;
-        if (found != 1) return false;
+        if (found != 1 || inTheFaultTable(a.key)) return false;
     }
     return true;
 }
@@ -64,6 +63,8 @@ static_assert(eachKeyOnce(), "a letter and number with two messages");
 std::string_view findMessage(ErrorKey key) {
     for (const Message& message : MESSAGES)
         if (message.key == key) return message.text;
+    for (const detail::FaultRow& row : detail::FORMAT_FAULTS)
+        if (key == ErrorKey(static_cast<ErrorNumber>(row.number))) return row.message;
     return {};
 }
 

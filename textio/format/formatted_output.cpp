@@ -1,183 +1,128 @@
-// The walk of a compiled format against the items of a statement.
+// The records of a formatted statement: the walk of its format against
+// its items, with the sink that builds each record and hands it on.
+#include "format/formatted_output.h"
+
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "common/conversions.h"
 #include "common/overloaded.h"
 #include "errors/run_time_error.h"
 #include "format/f_editing.h"
-#include "format/formatted_output.h"
+#include "textio_format.hpp"
 
 namespace textio {
 namespace {
+
+using detail::Entry;
+using detail::EntryKind;
+using detail::FormatFault;
+using detail::FormatText;
+using detail::ItemKind;
 
 // The longest record a formatted statement builds; a longer one could not
 // be held, as when memory runs out.
 constexpr std::int64_t MAX_RECORD_LENGTH = std::int64_t{1} << 24;
 
-// The error of an item that meets no descriptor, or one it cannot take.
-ErrorNumber descriptorErrorOf(const OutputItem& item) {
-    return std::visit(Overloaded{[](const CharacterItem&) { return ErrorNumber::CHARACTER_ITEM_NEEDS_A; },
-                                 [](const RealItem&) { return ErrorNumber::REAL_ITEM_NEEDS_F; },
-                                 [](const IntegerItem&) { return ErrorNumber::INTEGER_ITEM_NEEDS_DESCRIPTOR; }},
+[[noreturn]] void raiseFault(FormatFault fault) {
+    raiseRunTimeError(static_cast<ErrorNumber>(detail::errorNumberOf(fault)));
+}
+
+ItemKind kindOf(const OutputItem& item) {
+    return std::visit(Overloaded{[](const CharacterItem&) { return ItemKind::TEXT; },
+                                 [](const IntegerItem&) { return ItemKind::INTEGER; },
+                                 [](const RealItem&) { return ItemKind::REAL; }},
                       item);
 }
 
-// Where the walk stops for an item: a data descriptor, or the end of the
-// format (monostate) when no descriptor is left for it.
-using Descriptor = std::variant<std::monostate, const FEntry*, const AEntry*>;
-
-class Walk {
+// The sink of the walk that writes: builds the record under way, owes the
+// blanks of moves until a character follows them, and raises what the
+// walk meets wrong.
+class Records {
 public:
-    Walk(const Connection& connection, const CompiledFormat& format, const OutputItems& items)
-        : connection_(connection), format_(format), items_(items) {}
+    Records(const Connection& connection, const OutputItems& items) : connection_(connection), items_(items) {}
 
-    void run() {
-        for (const OutputItem& item : items_.items) {
-            std::visit(Overloaded{[&](std::monostate) { raiseRunTimeError(descriptorErrorOf(item)); },
-                                  [&](const FEntry* f) {
-                                      ++servedHere_;
-                                      writeFField(item, *f);
-                                  },
-                                  [&](const AEntry* a) {
-                                      ++servedHere_;
-                                      writeAField(item, a->width);
-                                  }},
-                       advance(true));
-        }
-        advance(false);
-        connection_.writeRecord(record_);  // blanks still owed are dropped
+    void literal(const FormatText& text, const Entry& literal) {
+        makeRoomFor(static_cast<std::int64_t>(literal.length));
+        write({});
+        text.forEachPiece(literal, [&](std::string_view piece) { record_.append(piece); });
     }
 
-private:
-    struct OpenGroup {
-        std::size_t open;
-        std::int32_t remaining;
-    };
+    void move(std::int64_t blanks) { pending_ = std::min(pending_ + blanks, MAX_RECORD_LENGTH + 1); }
 
+    // A group that takes no item is written whole, here; when what it
+    // writes cannot be held, the record fails now, before it is built.
+    void groupWithoutItems(const FormatText& text, const Entry& open, const FormatText::Group& group, int depth) {
+        makeRoomFor(group.leastWritten);
+        writeGroupWithoutItems(text, open, depth);
+    }
+
+    bool descriptor(std::size_t item, const Entry& descriptor) {
+        const OutputItem& value = items_.items[item];
+        if (descriptor.kind == EntryKind::F) writeFField(value, descriptor);
+        else writeAField(value, descriptor.width);
+        return true;
+    }
+
+    // The record ends; the format goes on in a new one.
+    void newRecord() {
+        connection_.writeRecord(record_);
+        record_.clear();
+        pending_ = 0;
+    }
+
+    [[noreturn]] void leftOver(std::size_t item) { raiseFault(detail::leftOverFault(kindOf(items_.items[item]))); }
+    [[noreturn]] void fault(std::size_t, FormatFault fault, std::size_t) { raiseFault(fault); }
+
+    void finish() { connection_.writeRecord(record_); }  // blanks still owed are dropped
+
+private:
     const Connection& connection_;
-    const CompiledFormat& format_;
     const OutputItems& items_;
     std::string record_;
-    std::int64_t pending_ = 0;     // blanks owed before the next character
-    std::size_t at_ = 0;           // the entry the walk stands on
-    std::int32_t servedHere_ = 0;  // items the current descriptor has served
-    std::vector<OpenGroup> groups_;
+    std::int64_t pending_ = 0;  // blanks owed before the next character
 
     void write(std::string_view characters) {
-        if (static_cast<std::int64_t>(record_.size()) + pending_ + static_cast<std::int64_t>(characters.size()) >
-            MAX_RECORD_LENGTH)
-            raiseRunTimeError(ErrorNumber::OUT_OF_MEMORY);
+        makeRoomFor(static_cast<std::int64_t>(characters.size()));
         record_.append(static_cast<std::size_t>(pending_), ' ');
         pending_ = 0;
         record_.append(characters);
     }
 
-    // What the walk does after an entry: goes on to the next one, goes on
-    // from where the entry has taken it, or stops there.
-    enum class Step { NEXT, JUMPED, STOP };
-
-    // Walks on to the data descriptor for the next item, writing literals
-    // and owing blanks on the way. With no item waiting it stops at the
-    // end entry instead of reverting.
-    Descriptor advance(bool itemWaiting) {
-        Descriptor stop;
-        for (;;) {
-            const Step step =
-                std::visit(Overloaded{[&](const LiteralEntry& literal) {
-                                          write(literal.text);
-                                          return Step::NEXT;
-                                      },
-                                      [&](const MoveEntry& move) {
-                                          owe(move.count);
-                                          return Step::NEXT;
-                                      },
-                                      [&](const FEntry& f) { return serve(f.repeat, &f, stop); },
-                                      [&](const AEntry& a) { return serve(a.repeat, &a, stop); },
-                                      [&](const GroupOpenEntry& group) {
-                                          enterGroup(group);
-                                          return Step::NEXT;
-                                      },
-                                      [&](const GroupCloseEntry&) { return closeGroupPass(); },
-                                      [&](const EndEntry& end) { return reachEnd(end, itemWaiting); },
-                                      [](const CompileErrorEntry& error) -> Step { raiseRunTimeError(error.error); }},
-                           format_[at_]);
-            if (step == Step::STOP) return stop;
-            if (step == Step::NEXT) ++at_;
-        }
-    }
-
-    void owe(std::int64_t blanks) { pending_ = std::min(pending_ + blanks, MAX_RECORD_LENGTH + 1); }
-
-    // A descriptor serves `repeat` items, then the walk goes on past it.
-    template <class Entry>
-    Step serve(std::int32_t repeat, const Entry* descriptor, Descriptor& stop) {
-        if (servedHere_ < repeat) {
-            stop = descriptor;
-            return Step::STOP;
-        }
-        servedHere_ = 0;
-        return Step::NEXT;
-    }
-
-    // A group that takes no item is written whole, here, and the walk goes
-    // on past its close; when what it writes cannot be held, the record
-    // fails now, before it is built. Any other group is opened for its
-    // passes.
-    void enterGroup(const GroupOpenEntry& group) {
-        if (group.literals < 0) return groups_.push_back({at_, group.repeat});
-        makeRoomFor(group.leastWritten);
-        writeGroupWithoutItems(at_);
-        at_ = static_cast<std::size_t>(group.partner);
-    }
-
-    Step closeGroupPass() {
-        if (--groups_.back().remaining > 0) {
-            at_ = groups_.back().open + 1;
-            return Step::JUMPED;
-        }
-        groups_.pop_back();
-        return Step::NEXT;
-    }
-
-    // At the format's end an item still waiting starts a new record at the
-    // reversion point; without one, or without an item, the walk ends.
-    Step reachEnd(const EndEntry& end, bool itemWaiting) {
-        if (end.reversionPoint < 0 || !itemWaiting) return Step::STOP;
-        connection_.writeRecord(record_);
-        record_.clear();
-        pending_ = 0;
-        groups_.clear();
-        at_ = static_cast<std::size_t>(end.reversionPoint);
-        return Step::JUMPED;
+    // A field of `width` characters fails before it is built when the
+    // record could not hold it.
+    void makeRoomFor(std::int64_t width) {
+        if (static_cast<std::int64_t>(record_.size()) + pending_ + width > MAX_RECORD_LENGTH)
+            raiseRunTimeError(ErrorNumber::OUT_OF_MEMORY);
     }
 
     // Every pass of a group that takes no item writes the same: the blanks
     // owed before it (the moves of the pass before, after the first), the
     // same characters, and owes the same blanks after. So one pass is
     // walked, and the others are copies of it, made by doubling.
-    void writeGroupWithoutItems(std::size_t open) {
-        const GroupOpenEntry& group = std::get<GroupOpenEntry>(format_[open]);
-        const std::size_t close = static_cast<std::size_t>(group.partner);
+    void writeGroupWithoutItems(const FormatText& text, const Entry& open, int depth) {
         const std::size_t start = record_.size() + static_cast<std::size_t>(pending_);
         // Such a group holds only literals, moves and groups like it.
-        for (std::size_t i = open + 1; i < close; ++i) {
-            std::visit(Overloaded{[&](const LiteralEntry& literal) { write(literal.text); },
-                                  [&](const MoveEntry& move) { owe(move.count); },
-                                  [&](const GroupOpenEntry& inner) {
-                                      writeGroupWithoutItems(i);
-                                      i = static_cast<std::size_t>(inner.partner);
-                                  },
-                                  [](const FEntry&) {}, [](const AEntry&) {}, [](const GroupCloseEntry&) {},
-                                  [](const EndEntry&) {}, [](const CompileErrorEntry&) {}},
-                       format_[i]);
+        for (std::size_t at = open.next;;) {
+            const Entry entry = text.entryAt(at, false, depth + 1);
+            if (entry.kind == EntryKind::CLOSE) break;
+            at = entry.next;
+            if (entry.kind == EntryKind::LITERAL) literal(text, entry);
+            if (entry.kind == EntryKind::MOVE) move(entry.count);
+            if (entry.kind != EntryKind::GROUP) continue;
+            const FormatText::Group inner = text.groupOf(entry, depth + 1);
+            at = inner.after;
+            if (inner.shape == FormatText::Shape::MOVE) move(inner.moved);
+            if (inner.shape == FormatText::Shape::EMPTY_LITERAL) write({});
+            if (inner.shape == FormatText::Shape::WRITTEN) writeGroupWithoutItems(text, entry, depth + 1);
         }
         // Each further pass writes the blanks owed and the pass again, and
         // owes the same blanks after it.
         const std::int64_t owed = pending_;
         std::string again(static_cast<std::size_t>(owed), ' ');
         again.append(record_, start);
-        const std::int64_t copies = group.repeat - 1;
+        const std::int64_t copies = open.repeat - 1;
         if (copies == 0) return;
         if (static_cast<std::int64_t>(record_.size()) + copies * static_cast<std::int64_t>(again.size()) >
             MAX_RECORD_LENGTH)
@@ -190,17 +135,10 @@ private:
         pending_ = owed;
     }
 
-    // A field of `width` characters fails before it is built when the
-    // record could not hold it.
-    void makeRoomFor(std::int64_t width) {
-        if (static_cast<std::int64_t>(record_.size()) + pending_ + width > MAX_RECORD_LENGTH)
-            raiseRunTimeError(ErrorNumber::OUT_OF_MEMORY);
-    }
-
     // Fw.d takes a real alone.
-    void writeFField(const OutputItem& item, const FEntry& f) {
+    void writeFField(const OutputItem& item, const Entry& f) {
         const RealItem* real = std::get_if<RealItem>(&item);
-        if (!real) raiseRunTimeError(descriptorErrorOf(item));
+        if (!real) raiseFault(detail::fFault(kindOf(item)));
         makeRoomFor(f.width);
         EditedField field = editF(real->value, f.width, f.decimals);
         pending_ += field.blanks;
@@ -233,8 +171,14 @@ private:
 
 }  // namespace
 
-void writeFormatted(const Connection& connection, const CompiledFormat& format, const OutputItems& items) {
-    Walk(connection, format, items).run();
+std::string formatTextOf(const char* text, std::int32_t length) {
+    const std::size_t size = length == -1 ? std::strlen(text) : static_cast<std::size_t>(length > 0 ? length : 0);
+    return std::string(text, size);
+}
+
+void writeFormatted(const Connection& connection, std::string_view format, const OutputItems& items) {
+    Records records(connection, items);
+    if (detail::FormatWalk<Records>(format, records).run(items.items.size())) records.finish();
 }
 
 }  // namespace textio

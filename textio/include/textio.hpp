@@ -24,46 +24,9 @@
 
 namespace textio {
 
-// What a compile error in a formatted statement's format text names: the
-// run-time error the statement would end with, and its cause. These are
-// called by the check of a constant format text when it finds the fault,
-// which is what makes it no constant expression.
-namespace format_check {
-inline void error_6980_number_expected_in_format() {}
-inline void error_6981_format_must_begin_with_a_parenthesis() {}
-inline void error_6983_repeat_count_not_allowed_here_in_format() {}
-inline void error_6986_groups_nested_too_deeply_in_format() {}
-inline void error_6987_decimal_point_expected_in_format() {}
-inline void error_6988_unexpected_end_of_format() {}
-inline void error_6989_invalid_character_in_format() {}
-inline void error_6991_number_too_large_in_format() {}
-inline void error_6205_F_descriptor_meets_a_text_item() {}
-inline void error_6205_text_item_left_over_where_the_format_takes_no_item() {}
-inline void error_6206_real_item_left_over_where_the_format_takes_no_item() {}
-inline void error_6207_F_descriptor_meets_an_integer_item() {}
-inline void error_6207_integer_item_left_over_where_the_format_takes_no_item() {}
-
-consteval void report(FormatFault fault) {
-    switch (fault) {
-    case FormatFault::NONE: return;
-    case FormatFault::NUMBER_EXPECTED: return error_6980_number_expected_in_format();
-    case FormatFault::PARENTHESIS_EXPECTED: return error_6981_format_must_begin_with_a_parenthesis();
-    case FormatFault::COUNT_NOT_ALLOWED: return error_6983_repeat_count_not_allowed_here_in_format();
-    case FormatFault::NESTED_TOO_DEEP: return error_6986_groups_nested_too_deeply_in_format();
-    case FormatFault::POINT_EXPECTED: return error_6987_decimal_point_expected_in_format();
-    case FormatFault::ENDS_EARLY: return error_6988_unexpected_end_of_format();
-    case FormatFault::INVALID_CHARACTER: return error_6989_invalid_character_in_format();
-    case FormatFault::NUMBER_TOO_LARGE: return error_6991_number_too_large_in_format();
-    case FormatFault::TEXT_MEETS_F: return error_6205_F_descriptor_meets_a_text_item();
-    case FormatFault::TEXT_LEFT_OVER: return error_6205_text_item_left_over_where_the_format_takes_no_item();
-    case FormatFault::REAL_LEFT_OVER: return error_6206_real_item_left_over_where_the_format_takes_no_item();
-    case FormatFault::INTEGER_MEETS_F: return error_6207_F_descriptor_meets_an_integer_item();
-    case FormatFault::INTEGER_LEFT_OVER: return error_6207_integer_item_left_over_where_the_format_takes_no_item();
-    }
-}
-}  // namespace format_check
-
-namespace item_detail {
+// What the calls below are made of: the items and variables they take,
+// and the check of a constant format text.
+namespace detail {
 
 // A text item: its bytes, their count taken from the text. A char array
 // ends at its first NUL, or at its end when it holds none.
@@ -78,10 +41,10 @@ concept Text = std::same_as<T, std::string> || std::same_as<T, std::string_view>
     std::same_as<T, char*> || CharArray<T>;
 
 template <class T>
-concept RealItem = std::same_as<T, float> || std::same_as<T, Real> || real_detail::Expression<T>;
+concept RealArgument = std::same_as<T, float> || std::same_as<T, Real> || Expression<T>;
 
 template <class T>
-concept OutputItem = Text<T> || Int32Integer<T> || RealItem<T>;
+concept OutputArgument = Text<T> || Int32Integer<T> || RealArgument<T>;
 
 template <class T>
 concept InputVariable = std::same_as<T, std::int32_t> || std::same_as<T, float> || std::same_as<T, Real>;
@@ -89,7 +52,7 @@ concept InputVariable = std::same_as<T, std::int32_t> || std::same_as<T, float> 
 // Instantiated for an item of any other type, which the error names.
 template <class T>
 struct NotAnOutputItem {
-    static_assert(OutputItem<T>,
+    static_assert(OutputArgument<T>,
                   "an output item is a text, an integer whose type fits std::int32_t, a float or a textio::Real; "
                   "the item's type is the argument of NotAnOutputItem");
 };
@@ -98,7 +61,7 @@ struct NotAnOutputItem {
 // end with F6206 whatever its value.
 template <class T>
 struct RealNeedsAFormat {
-    static_assert(!RealItem<T>,
+    static_assert(!RealArgument<T>,
                   "a list-directed statement writes no real (it would end with F6206): write the real with "
                   "textio::writef and an F descriptor, as in textio::writef(unit, \"(F10.2)\", x)");
 };
@@ -137,7 +100,7 @@ std::string_view textOf(const T& text) {
 
 template <class T>
 void put(const T& item) {
-    if constexpr (!OutputItem<T>) {
+    if constexpr (!OutputArgument<T>) {
         static_cast<void>(NotAnOutputItem<T>{});
     } else if constexpr (Text<T>) {
         const std::string_view text = textOf(item);
@@ -162,30 +125,29 @@ void get(T& variable) {
     }
 }
 
-}  // namespace item_detail
+}  // namespace detail
 
-// A format text known only at run time, for writef: checked when the
-// statement runs, as by beginWrite.
+namespace detail {
+
 struct RuntimeFormat {
     std::string_view text;
 };
 
-constexpr RuntimeFormat runtimeFormat(std::string_view text) { return {text}; }
-
 // The format text of a formatted statement with items of these types. A
 // constant text is checked against them while the program compiles: a
-// text or item the statement would refuse is a compile error that calls a
-// function of format_check named after the run-time error and its cause.
+// text or item the statement would refuse is a compile error that calls
+// the function of textio::detail named after the run-time error and its
+// cause.
 template <class... Items>
-class basic_format_string {
+class checked_format_string {
 public:
     template <class T>
     requires std::convertible_to<const T&, std::string_view>
-    consteval basic_format_string(const T& text) : text_(text) {
-        constexpr std::array<ItemKind, sizeof...(Items)> kinds = {item_detail::kindOf<Items>()...};
-        format_check::report(checkFormat(text_, kinds.data(), kinds.size()).fault);
+    consteval checked_format_string(const T& text) : text_(text) {
+        constexpr std::array<ItemKind, sizeof...(Items)> kinds = {kindOf<Items>()...};
+        report(checkFormat(text_, kinds.data(), kinds.size()).fault);
     }
-    constexpr basic_format_string(RuntimeFormat format) : text_(format.text) {}
+    constexpr checked_format_string(RuntimeFormat format) : text_(format.text) {}
 
     constexpr std::string_view get() const { return text_; }
 
@@ -193,20 +155,27 @@ private:
     std::string_view text_;
 };
 
+}  // namespace detail
+
+// The format text of writef with items of these types.
 template <class... Items>
-using format_string = basic_format_string<std::type_identity_t<Items>...>;
+using format_string = detail::checked_format_string<std::type_identity_t<Items>...>;
+
+// A format text known only at run time, for writef: checked when the
+// statement runs, as by beginWrite.
+constexpr detail::RuntimeFormat runtimeFormat(std::string_view text) { return {text}; }
 
 // Connects a numbered unit to the named file (openUnit).
 inline void open(std::int32_t unit, std::string_view name) {
-    openUnit(unit, name.data(), item_detail::lengthOf(name.size()));
+    openUnit(unit, name.data(), detail::lengthOf(name.size()));
 }
 
 // One list-directed output statement: texts and integers.
 template <class... Items>
 void write(std::int32_t unit, const Items&... items) {
-    (static_cast<void>(item_detail::RealNeedsAFormat<Items>{}), ...);
+    (static_cast<void>(detail::RealNeedsAFormat<Items>{}), ...);
     beginWrite(unit);
-    (item_detail::put(items), ...);
+    (detail::put(items), ...);
     endWrite();
 }
 
@@ -214,8 +183,8 @@ void write(std::int32_t unit, const Items&... items) {
 template <class... Items>
 void writef(std::int32_t unit, format_string<Items...> format, const Items&... items) {
     const std::string_view text = format.get();
-    beginWrite(unit, text.data(), item_detail::lengthOf(text.size()));
-    (item_detail::put(items), ...);
+    beginWrite(unit, text.data(), detail::lengthOf(text.size()));
+    (detail::put(items), ...);
     endWrite();
 }
 
@@ -223,7 +192,7 @@ void writef(std::int32_t unit, format_string<Items...> format, const Items&... i
 template <class... Vars>
 void read(std::int32_t unit, Vars&... variables) {
     beginRead(unit);
-    (item_detail::get(variables), ...);
+    (detail::get(variables), ...);
     endRead();
 }
 

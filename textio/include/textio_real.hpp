@@ -18,6 +18,8 @@
 
 namespace textio {
 
+namespace detail {
+
 // An integer type whose every value is a std::int32_t: not bool, and not
 // the character types, which hold characters.
 template <class T>
@@ -27,7 +29,13 @@ concept Int32Integer =
     std::numeric_limits<T>::min() >= std::numeric_limits<std::int32_t>::min() &&
     std::numeric_limits<T>::max() <= std::numeric_limits<std::int32_t>::max();
 
+}  // namespace detail
+
 class Real;
+
+namespace detail {
+float& realStorage(Real& real);
+}
 
 // An expression of Reals, not yet formed: its operation and its two
 // operands, each a value (a Real, a float or an integer, as a double) or
@@ -48,7 +56,7 @@ private:
     Right right_;
 };
 
-namespace real_detail {
+namespace detail {
 
 template <class T>
 struct IsExpression : std::false_type {};
@@ -62,7 +70,7 @@ concept Expression = IsExpression<T>::value;
 template <class T>
 concept NotMadeIntoReal = !std::same_as<T, float> && !Int32Integer<T> && !std::same_as<T, Real> && !Expression<T>;
 
-}  // namespace real_detail
+}  // namespace detail
 
 class Real {
 public:
@@ -70,27 +78,27 @@ public:
     constexpr Real(float value) : value_(value) {}
     // An integer becomes the nearest single-precision value, as it does
     // where a program converts it.
-    template <Int32Integer I>
+    template <detail::Int32Integer I>
     constexpr Real(I value) : value_(static_cast<float>(value)) {}
     // An expression is formed, and rounded once, through storeReal.
-    template <real_detail::Expression E>
+    template <detail::Expression E>
     Real(const E& expression) : value_(storeReal(expression.wide())) {}
     // A double (a constant without f, say) is rounded nowhere silently:
     // write 2.5f, or an expression of Reals.
-    template <real_detail::NotMadeIntoReal T>
+    template <detail::NotMadeIntoReal T>
     Real(T) = delete;
 
     constexpr float value() const { return value_; }
 
 private:
     float value_ = 0;
-    friend float& realStorage(Real& real);
+    friend float& detail::realStorage(Real& real);
 };
 
 // Where read stores a value read into a Real.
-inline float& realStorage(Real& real) { return real.value_; }
+inline float& detail::realStorage(Real& real) { return real.value_; }
 
-namespace real_detail {
+namespace detail {
 
 template <class T>
 concept Term = std::same_as<T, Real> || Expression<T>;
@@ -147,78 +155,78 @@ constexpr RealExpression<Operation, Held<L>, Held<R>> make(const L& left, const 
     return {held(left), held(right)};
 }
 
-}  // namespace real_detail
+}  // namespace detail
 
 template <class Operation, class Left, class Right>
 double RealExpression<Operation, Left, Right>::wide() const {
-    const double left = real_detail::wide(left_);
-    const double right = real_detail::wide(right_);
+    const double left = detail::wide(left_);
+    const double right = detail::wide(right_);
     return Operation::apply(left, right);
 }
 
-template <class L, real_detail::OperandWith<L> R>
+template <class L, detail::OperandWith<L> R>
 constexpr auto operator+(const L& left, const R& right) {
-    return real_detail::make<real_detail::Add>(left, right);
+    return detail::make<detail::Add>(left, right);
 }
 
-template <class L, real_detail::OperandWith<L> R>
+template <class L, detail::OperandWith<L> R>
 constexpr auto operator-(const L& left, const R& right) {
-    return real_detail::make<real_detail::Subtract>(left, right);
+    return detail::make<detail::Subtract>(left, right);
 }
 
-template <class L, real_detail::OperandWith<L> R>
+template <class L, detail::OperandWith<L> R>
 constexpr auto operator*(const L& left, const R& right) {
-    return real_detail::make<real_detail::Multiply>(left, right);
+    return detail::make<detail::Multiply>(left, right);
 }
 
-template <class L, real_detail::OperandWith<L> R>
+template <class L, detail::OperandWith<L> R>
 constexpr auto operator/(const L& left, const R& right) {
-    return real_detail::make<real_detail::Divide>(left, right);
+    return detail::make<detail::Divide>(left, right);
 }
 
-template <real_detail::Term T>
+template <detail::Term T>
 constexpr auto operator-(const T& operand) {
-    return real_detail::make<real_detail::Negate>(operand, 0.0f);
+    return detail::make<detail::Negate>(operand, 0.0f);
 }
 
-template <real_detail::Term T>
+template <detail::Term T>
 constexpr T operator+(const T& operand) {
     return operand;
 }
 
-template <real_detail::Operand R>
+template <detail::Operand R>
 Real& operator+=(Real& left, const R& right) {
     return left = left + right;
 }
 
-template <real_detail::Operand R>
+template <detail::Operand R>
 Real& operator-=(Real& left, const R& right) {
     return left = left - right;
 }
 
-template <real_detail::Operand R>
+template <detail::Operand R>
 Real& operator*=(Real& left, const R& right) {
     return left = left * right;
 }
 
-template <real_detail::Operand R>
+template <detail::Operand R>
 Real& operator/=(Real& left, const R& right) {
     return left = left / right;
 }
 
 // Compared in double precision, which holds every Real exactly; an
 // expression is formed first, the left side before the right.
-template <class L, real_detail::OperandWith<L> R>
+template <class L, detail::OperandWith<L> R>
 bool operator==(const L& left, const R& right) {
-    const double l = real_detail::wide(real_detail::held(left));
-    const double r = real_detail::wide(real_detail::held(right));
+    const double l = detail::wide(detail::held(left));
+    const double r = detail::wide(detail::held(right));
     return l == r;
 }
 
-template <class L, real_detail::OperandWith<L> R>
+template <class L, detail::OperandWith<L> R>
 std::partial_ordering operator<=>(const L& left, const R& right) {
-    const double l = real_detail::wide(real_detail::held(left));
-    const double r = real_detail::wide(real_detail::held(right));
+    const double l = detail::wide(detail::held(left));
+    const double r = detail::wide(detail::held(right));
     return l <=> r;
 }
 

@@ -10,10 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "errors/run_time_error.h"
-#include "format/compiled_format.h"
 #include "output/output_items.h"
 #include "reading/read_statement.h"
 #include "statements/statement_trace.h"
@@ -27,7 +27,7 @@ struct WriteStatement {
     bool begun = false;  // between beginWrite and endWrite
     std::int32_t unit = 0;
     bool formatted = false;
-    CompiledFormat format;  // compiled when the statement begins
+    std::string format;  // its text, compiled as endWrite walks it
     OutputItems items;
 };
 

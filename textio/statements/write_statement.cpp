@@ -48,7 +48,7 @@ void beginWrite(std::int32_t unit) { begin(unit); }
 void beginWrite(std::int32_t unit, const char* formatText, std::int32_t formatLength) {
     WriteStatement& statement = begin(unit);
     statement.formatted = true;
-    statement.format = compileFormat(formatText, formatLength);
+    statement.format = formatTextOf(formatText, formatLength);
 }
 
 void putCharacter(const char* text, std::int32_t length) {

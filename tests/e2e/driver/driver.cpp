@@ -190,6 +190,12 @@ const Verb VERBS[] = {
          keep = unescape(l.tail);
          beginWrite(number(l.first), keep.c_str(), -1);
      }},
+    {"formatn",
+     [](const Line& l) {  // formatn UNIT LENGTH TEXT
+         const std::size_t third = l.tail.find(' ');
+         keep = unescape(third == std::string::npos ? "" : l.tail.substr(third + 1));
+         beginWrite(number(l.first), keep.c_str(), number(l.tail.substr(0, third)));
+     }},
     {"char",
      [](const Line& l) {
          std::string t = unescape(l.rest);
