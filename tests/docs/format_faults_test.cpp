@@ -71,15 +71,21 @@ TEST(FormatFaults, TheRunTimeErrorsTableGivesEachFaultsNumberItsMessage) {
         documented[cells[0]] = cells[1];
     }
     std::map<std::string, std::string> table;
-    for (const auto& row : FORMAT_FAULTS) table["F" + std::to_string(row.number)] = std::string(row.message);
+    for (const auto& row : FORMAT_FAULTS) {
+        std::string number = "F";
+        number += std::to_string(row.number);
+        table[number] = std::string(row.message);
+    }
     for (const auto& [number, message] : table) {
         ASSERT_TRUE(documented.count(number)) << number << " is not in the table of run-time errors";
         EXPECT_EQ(documented[number], message) << number;
     }
     // Every error of a format text the page lists is a fault of the table.
-    for (const auto& [number, message] : documented)
-        if (message.find("in format") != std::string::npos || message.find("format must") != std::string::npos)
+    for (const auto& [number, message] : documented) {
+        if (message.find("in format") != std::string::npos || message.find("format must") != std::string::npos) {
             EXPECT_TRUE(table.count(number)) << number << " (" << message << ") is no fault of the table";
+        }
+    }
 }
 
 }  // namespace

@@ -244,7 +244,8 @@ public:
         const bool agrees =
             verdict.accepted()
                 ? run.status == 0 && run.err.empty()
-                : run.status == 1 && run.err == support::fReport(textio::detail::errorNumberOf(verdict.fault), "WRITE", "f");
+                : run.status == 1 &&
+                      run.err == support::fReport(textio::detail::errorNumberOf(verdict.fault), "WRITE", "f");
         if (!agrees) disagree(text, kinds, verdict, run);
         return verdict;
     }
@@ -289,9 +290,10 @@ private:
         if (++disagreements_ > 20) return;
         const int error = reportedError(run.err);
         ADD_FAILURE() << "format \"" << support::visible(text) << "\" with items " << shown(kinds)
-                      << "\n  the check: " << nameOf(verdict.fault) << " (" << textio::detail::errorNumberOf(verdict.fault)
-                      << ") at item " << verdict.item << ", byte " << verdict.position << "\n  the statement: status "
-                      << run.status << ", report \"" << support::visible(run.err) << "\""
+                      << "\n  the check: " << nameOf(verdict.fault) << " ("
+                      << textio::detail::errorNumberOf(verdict.fault) << ") at item " << verdict.item << ", byte "
+                      << verdict.position << "\n  the statement: status " << run.status << ", report \""
+                      << support::visible(run.err) << "\""
                       << (run.status == 1 && !isFormatError(error) ? " (no error of the format)" : "");
     }
 };
@@ -592,7 +594,8 @@ TEST(FormatCheck, AgreesOnTheFormatsOfTheFormattedWritingSuite) {
         const Kinds kinds = kindsOfDriverLines(c.items);
         const FormatVerdict verdict = comparison.compare(c.format, kinds);
         if (c.error != RECORD_TOO_LONG) {
-            EXPECT_EQ(textio::detail::errorNumberOf(verdict.fault), c.error) << c.name << ": " << support::visible(c.format);
+            EXPECT_EQ(textio::detail::errorNumberOf(verdict.fault), c.error)
+                << c.name << ": " << support::visible(c.format);
         }
         comparison.compareWithKindsUpTo(c.format, 3);
     }

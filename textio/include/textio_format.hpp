@@ -25,22 +25,22 @@ namespace textio::detail {
 // check's compile error names (after the number), and the message of the
 // run-time report. The one list: the enum, the table, the check's error
 // functions and its report are all made from it.
-#define TEXTIO_FORMAT_FAULTS(ROW)                                                                                   \
-    ROW(NUMBER_EXPECTED, 6980, number_expected_in_format, "number expected in format")                              \
-    ROW(PARENTHESIS_EXPECTED, 6981, format_must_begin_with_a_parenthesis, "format must begin with (")               \
+#define TEXTIO_FORMAT_FAULTS(ROW)                                                                                    \
+    ROW(NUMBER_EXPECTED, 6980, number_expected_in_format, "number expected in format")                               \
+    ROW(PARENTHESIS_EXPECTED, 6981, format_must_begin_with_a_parenthesis, "format must begin with (")                \
     ROW(COUNT_NOT_ALLOWED, 6983, repeat_count_not_allowed_here_in_format, "repeat count not allowed here in format") \
-    ROW(NESTED_TOO_DEEP, 6986, groups_nested_too_deeply_in_format, "groups nested too deeply in format")            \
-    ROW(POINT_EXPECTED, 6987, decimal_point_expected_in_format, "decimal point expected in format")                 \
-    ROW(ENDS_EARLY, 6988, unexpected_end_of_format, "unexpected end of format")                                     \
-    ROW(INVALID_CHARACTER, 6989, invalid_character_in_format, "invalid character in format")                        \
-    ROW(NUMBER_TOO_LARGE, 6991, number_too_large_in_format, "number too large in format")                           \
-    ROW(TEXT_MEETS_F, 6205, F_descriptor_meets_a_text_item, "A edit descriptor expected for a character item")      \
-    ROW(TEXT_LEFT_OVER, 6205, text_item_left_over_where_the_format_takes_no_item,                                   \
-        "A edit descriptor expected for a character item")                                                          \
-    ROW(REAL_LEFT_OVER, 6206, real_item_left_over_where_the_format_takes_no_item,                                   \
-        "F edit descriptor expected for a real item")                                                               \
-    ROW(INTEGER_MEETS_F, 6207, F_descriptor_meets_an_integer_item, "edit descriptor expected for an integer item")  \
-    ROW(INTEGER_LEFT_OVER, 6207, integer_item_left_over_where_the_format_takes_no_item,                             \
+    ROW(NESTED_TOO_DEEP, 6986, groups_nested_too_deeply_in_format, "groups nested too deeply in format")             \
+    ROW(POINT_EXPECTED, 6987, decimal_point_expected_in_format, "decimal point expected in format")                  \
+    ROW(ENDS_EARLY, 6988, unexpected_end_of_format, "unexpected end of format")                                      \
+    ROW(INVALID_CHARACTER, 6989, invalid_character_in_format, "invalid character in format")                         \
+    ROW(NUMBER_TOO_LARGE, 6991, number_too_large_in_format, "number too large in format")                            \
+    ROW(TEXT_MEETS_F, 6205, F_descriptor_meets_a_text_item, "A edit descriptor expected for a character item")       \
+    ROW(TEXT_LEFT_OVER, 6205, text_item_left_over_where_the_format_takes_no_item,                                    \
+        "A edit descriptor expected for a character item")                                                           \
+    ROW(REAL_LEFT_OVER, 6206, real_item_left_over_where_the_format_takes_no_item,                                    \
+        "F edit descriptor expected for a real item")                                                                \
+    ROW(INTEGER_MEETS_F, 6207, F_descriptor_meets_an_integer_item, "edit descriptor expected for an integer item")   \
+    ROW(INTEGER_LEFT_OVER, 6207, integer_item_left_over_where_the_format_takes_no_item,                              \
         "edit descriptor expected for an integer item")
 
 #define TEXTIO_FAULT_ENUMERATOR(name, number, cause, message) name,

@@ -75,8 +75,7 @@ consteval void report(FormatFault fault) {
 #define TEXTIO_FAULT_CASE(name, number, cause, message) \
     case FormatFault::name: return error_##number##_##cause();
     switch (fault) {
-    case FormatFault::NONE: return;
-        TEXTIO_FORMAT_FAULTS(TEXTIO_FAULT_CASE)
+    case FormatFault::NONE: return; TEXTIO_FORMAT_FAULTS(TEXTIO_FAULT_CASE)
     }
 #undef TEXTIO_FAULT_CASE
 }
