@@ -17,9 +17,10 @@
 
 (function () {
   // The smallest module that uses a SIMD instruction (a function giving
-  // i32x4.splat of 0): a browser that validates it can load varnelo_2
-  // built with SIMD, whose search is twice as fast; others get the
-  // baseline build, which any WebAssembly host loads.
+  // i32x4.splat of 0): a browser that validates it can load a program's
+  // module built with SIMD (a row's module marked simd, such as
+  // varnelo_2's, whose search is twice as fast); others get the next
+  // module of the row, which any WebAssembly host loads.
   const SIMD_PROBE = new Uint8Array([
     0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, // magic, version 1
     0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7b, // type: () -> v128
