@@ -61,6 +61,56 @@ inline const std::vector<FieldCase>& fieldCases() {
     return cases;
 }
 
+// Each integer descriptor with a value and its field.
+struct IntegerFieldCase {
+    std::string value;
+    std::string descriptor;
+    std::string field;
+};
+
+inline const std::vector<IntegerFieldCase>& integerFieldCases() {
+    static const std::vector<IntegerFieldCase> cases = {
+        {"42", "I5", "   42"},
+        {"-42", "I5", "  -42"},
+        {"7", "I5.3", "  007"},
+        {"-7", "I5.3", " -007"},
+        {"12345", "I3", "***"},
+        {"-99", "I3", "-99"},
+        {"-100", "I3", "***"},
+        {"-1", "I5.5", "*****"},
+        {"0", "I1", "0"},
+        {"0", "I0", "0"},
+        {"-12", "I0", "-12"},
+        {"-42", "I0.5", "-00042"},
+        {"0", "I4.0", "    "},
+        {"5", "I4.0", "   5"},
+        {"0", "I0.0", " "},
+        {"1", "I3.3", "001"},
+        {"-2147483648", "I11", "-2147483648"},
+        {"-2147483648", "I10", "**********"},
+        {"2147483647", "I11", " 2147483647"},
+        {"5", "B8", "     101"},
+        {"5", "B8.6", "  000101"},
+        {"0", "B0", "0"},
+        {"-1", "B32", "11111111111111111111111111111111"},
+        {"-1", "B31", "*******************************"},
+        {"-2147483648", "B0", "10000000000000000000000000000000"},
+        {"-1", "O4", "****"},
+        {"-1", "O11", "37777777777"},
+        {"8", "O0", "10"},
+        {"8", "O6.4", "  0010"},
+        {"-1", "Z8", "FFFFFFFF"},
+        {"255", "Z0", "FF"},
+        {"48879", "Z4", "BEEF"},
+        {"10", "Z6.4", "  000A"},
+        {"0", "Z3.0", "   "},
+        {"-2147483648", "Z8", "80000000"},
+        {"171", "z2", "AB"},
+        {"3", "i 2 . 2", "03"},
+    };
+    return cases;
+}
+
 // The walk through a format and its items, and every error of a
 // formatted statement: records in the file, or the report.
 struct WalkCase : support::NamedCase {
@@ -108,7 +158,24 @@ inline const std::vector<WalkCase>& walkCases() {
         WalkCase{{"NoFinalParenthesis"}, "(F6.1", "real 1\n", "", 6988},
         WalkCase{{"SecondComma"}, "(F6.1,,A)", "real 1\n", "", 6989},
         WalkCase{{"CommaFirst"}, "(,A)", "char a\n", "", 6989},
-        WalkCase{{"UnknownDescriptor"}, "(I5)", "int 1\n", "", 6989},
+        WalkCase{{"UnknownDescriptor"}, "(Q5)", "int 1\n", "", 6989},
+        WalkCase{{"RepeatedInteger"}, "(3I3)", "int 1\nint 2\nint 3\nint 4\n", "  1  2  3\r\n  4\r\n"},
+        WalkCase{{"IntegersInGroupsAndReversion"},
+                 "('<',2(I2,Z2))",
+                 "int 1\nint 10\nint 2\nint 11\nint 3\n",
+                 "< 1 A 2 B\r\n 3\r\n"},
+        WalkCase{{"IntegerAmongText"}, "(A,I0,A,B0)", "char x\nint -5\nchar y\nint 2\n", "x-5y10\r\n"},
+        WalkCase{{"BlankIntegerFieldAtTheEnd"}, "(A,I3.0)", "char x\nint 0\n", "x   \r\n"},
+        WalkCase{{"RealUnderI"}, "(I5)", "real 1\n", "", 6208},
+        WalkCase{{"RealUnderZSecond"}, "(I2,Z8)", "int 1\nreal 1\n", "", 6208},
+        WalkCase{{"CharacterUnderZ"}, "(Z8)", "char x\n", "", 6209},
+        WalkCase{{"CharacterUnderRepeatedB"}, "(2B4)", "int 1\nchar x\n", "", 6209},
+        WalkCase{{"DigitsBeyondWidth"}, "(I3.4)", "int 1\n", "", 6984},
+        WalkCase{{"DigitsBeyondWidthMetWithoutItems"}, "('a',O2.3)", "", "", 6984},
+        WalkCase{{"DigitsWithWidthZero"}, "(Z0.4)", "int 10\n", "000A\r\n"},
+        WalkCase{{"IntegerWithoutWidth"}, "(I)", "int 1\n", "", 6980},
+        WalkCase{{"IntegerWithoutDigits"}, "(I5.)", "int 1\n", "", 6980},
+        WalkCase{{"IntegerFieldTooWideToHold"}, "(I2147483647)", "int 1\n", "", 6700},
         WalkCase{{"NumberTooLarge"}, "(2147483648X,A)", "char a\n", "", 6991},
         WalkCase{{"ErrorAfterTheWrittenPart"}, "('ab',A,Q)", "char c\n", "", 6989},
         WalkCase{{"ErrorNeverReached"}, "(F6.1,F6.1,,A)", "real 1\n", "   1.0\r\n"},

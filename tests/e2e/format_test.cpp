@@ -1,5 +1,6 @@
 // Formatted writing: F editing against a table and against an exact
-// decimal computation of its own, A editing, the walk through the format,
+// decimal computation of its own, I, B, O and Z editing against a table,
+// A editing, the walk through the format,
 // and the compilation errors, raised only where the walk reaches them.
 #include <gtest/gtest.h>
 
@@ -32,6 +33,18 @@ TEST(FEditing, Table) {
     std::string statements, expected;
     for (const FieldCase& c : fieldCases()) {
         statements += "format 10 (" + c.descriptor + ")\nreal " + c.value + "\nend\n";
+        expected += c.field + "\r\n";
+    }
+    Result r = runToFile(dir, statements);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(visible(dir.read("out.txt")), visible(expected));
+}
+
+TEST(IntegerEditing, Table) {
+    TempDir dir;
+    std::string statements, expected;
+    for (const IntegerFieldCase& c : integerFieldCases()) {
+        statements += "format 10 (" + c.descriptor + ")\nint " + c.value + "\nend\n";
         expected += c.field + "\r\n";
     }
     Result r = runToFile(dir, statements);

@@ -76,7 +76,13 @@ constexpr ConstantCase CONSTANT_CASES[] = {
     {"('abc'", "", FormatFault::ENDS_EARLY},
     {"(A,'x'", "", FormatFault::NONE},  // the walk stops at A, before the literal
     {"(A,'x'", "T", FormatFault::ENDS_EARLY},
-    {"(I5)", "I", FormatFault::INVALID_CHARACTER},
+    {"(Q5)", "I", FormatFault::INVALID_CHARACTER},
+    {"(I5,B0,O3.2,Z0.4)", "IIII", FormatFault::NONE},
+    {"(A,I5)", "TR", FormatFault::REAL_MEETS_INTEGER_EDITING},
+    {"(2Z8)", "IT", FormatFault::TEXT_MEETS_INTEGER_EDITING},
+    {"(I3.4)", "", FormatFault::DIGITS_EXCEED_WIDTH},
+    {"(A,(I2.3))", "T", FormatFault::DIGITS_EXCEED_WIDTH},
+    {"(F6.1,I2)", "RI", FormatFault::NONE},
     {"((,A))", "T", FormatFault::NONE},
     {"(,A)", "T", FormatFault::INVALID_CHARACTER},
     {"(2147483648X)", "", FormatFault::NUMBER_TOO_LARGE},
@@ -117,7 +123,7 @@ static_assert(verdictOf("(A,F6.1)", "TT").item == 1);
 // Every error of a formatted statement's format text and of its items'
 // descriptors.
 bool isFormatError(int number) {
-    return number == 6205 || number == 6206 || number == 6207 || (number >= 6980 && number <= 6989) || number == 6991;
+    return (number >= 6205 && number <= 6209) || (number >= 6980 && number <= 6989) || number == 6991;
 }
 
 constexpr int RECORD_TOO_LONG = 6700;
@@ -159,6 +165,9 @@ const char* nameOf(FormatFault fault) {
     case FormatFault::REAL_LEFT_OVER: return "REAL_LEFT_OVER";
     case FormatFault::INTEGER_MEETS_F: return "INTEGER_MEETS_F";
     case FormatFault::INTEGER_LEFT_OVER: return "INTEGER_LEFT_OVER";
+    case FormatFault::DIGITS_EXCEED_WIDTH: return "DIGITS_EXCEED_WIDTH";
+    case FormatFault::REAL_MEETS_INTEGER_EDITING: return "REAL_MEETS_INTEGER_EDITING";
+    case FormatFault::TEXT_MEETS_INTEGER_EDITING: return "TEXT_MEETS_INTEGER_EDITING";
     }
     return "?";
 }
@@ -369,7 +378,9 @@ std::vector<std::string> builtTexts() {
     for (const char* d : {"F",          "f",     "F6",    "f6",   "F6.",   "F.",    "F.1", "F6.1", "f6.1", "F 6 . 1",
                           "F\t6\t.\t1", "F0.0",  "F6.10", "F6,1", "F6..1", "F-6.1", "A",   "a",    "A0",   "A5",
                           "a5",         "A 1 2", "X",     "x",    "5X",    "5x",    "0X",  "X5",   "AX",   "FX",
-                          "A.",         "A-1",   "I5",    "E6.1", "G",     "/",     ":",   "$"}) {
+                          "A.",         "A-1",   "I5",    "E6.1", "G",     "/",     ":",   "$",
+                          "I",          "i5",    "I0",    "I5.",  "I5.3",  "I3.4",  "I0.9", "I.2", "B8",   "b0.3",
+                          "O4",         "o6.6",  "Z8",    "z0",   "Z2.3",  "I 1 0 . 2"}) {
         const std::string entry = d;
         add("(" + entry + ")");
         add("(" + entry + ",A)");
@@ -461,11 +472,12 @@ public:
             const char c = static_cast<char>(text[i] & ~0x20);
             if (text[i] == '\'' || text[i] == '"') i = text.find(text[i], i + 1);
             if (i == std::string::npos) break;
-            if (c == 'F' || c == 'A') descriptors.push_back(c);
+            if (c == 'F' || c == 'A' || c == 'I' || c == 'Z') descriptors.push_back(c);
         }
         const bool fitting = !descriptors.empty() && chance(50);
         for (std::size_t k = 0; k < length; ++k) {
             if (fitting && descriptors[k % descriptors.size()] == 'F' && chance(90)) kinds.push_back(R);
+            else if (fitting && descriptors[k % descriptors.size()] != 'A' && chance(90)) kinds.push_back(I);
             else kinds.push_back(std::array{T, I, R}[below(3)]);
         }
         return kinds;
@@ -549,6 +561,10 @@ private:
             } else if (what < 45) {
                 data = true;
                 text += inOrder({count(40), upperOrLower('A'), chance(50) ? number(8) : ""});
+            } else if (what < 52) {
+                data = true;
+                const char letter = "IBOZ"[below(4)];
+                text += inOrder({count(40), upperOrLower(letter), number(12), chance(50) ? "." + number(14) : ""});
             } else if (what < 55) {
                 text += inOrder({count(5), upperOrLower('X')});
             } else if (what < 72) {
@@ -601,6 +617,8 @@ TEST(FormatCheck, AgreesOnTheFormatsOfTheFormattedWritingSuite) {
     }
     for (const format_cases::FieldCase& c : format_cases::fieldCases())
         comparison.compareWithKindsUpTo("(" + c.descriptor + ")", 3);
+    for (const format_cases::IntegerFieldCase& c : format_cases::integerFieldCases())
+        comparison.compareWithKindsUpTo("(" + c.descriptor + ")", 3);
     for (const char* format : {format_cases::INFINITIES_FORMAT, format_cases::NANS_FORMAT, format_cases::SWEEP_FORMAT})
         comparison.compareWithKindsUpTo(format, 4);
     // Each item of these writes a record of 16 MiB, or fails for want of
@@ -629,7 +647,7 @@ TEST(FormatCheck, AgreesOnTheCasesCheckedWhileCompiling) {
 // Every text of up to four characters after the opening parenthesis, over
 // the characters that count in a format, with the shorter lists of items.
 TEST(FormatCheck, AgreesOnEveryShortText) {
-    const std::string alphabet = "()',A F1.X";
+    const std::string alphabet = "()',A F1.XI";
     Comparison comparison;
     std::vector<std::string> texts = {"("};
     for (std::size_t start = 0, length = 1; length <= 4; ++length) {
@@ -654,7 +672,9 @@ TEST(FormatCheck, AgreesOnTextsBuiltOnPurpose) {
                               FormatFault::COUNT_NOT_ALLOWED, FormatFault::NESTED_TOO_DEEP, FormatFault::POINT_EXPECTED,
                               FormatFault::ENDS_EARLY, FormatFault::INVALID_CHARACTER, FormatFault::NUMBER_TOO_LARGE,
                               FormatFault::TEXT_MEETS_F, FormatFault::TEXT_LEFT_OVER, FormatFault::REAL_LEFT_OVER,
-                              FormatFault::INTEGER_MEETS_F, FormatFault::INTEGER_LEFT_OVER})
+                              FormatFault::INTEGER_MEETS_F, FormatFault::INTEGER_LEFT_OVER,
+                              FormatFault::DIGITS_EXCEED_WIDTH, FormatFault::REAL_MEETS_INTEGER_EDITING,
+                              FormatFault::TEXT_MEETS_INTEGER_EDITING})
         EXPECT_GT(comparison.count(fault), 20u) << nameOf(fault);
     std::printf("%s\n", comparison.summary().c_str());
 }

@@ -60,7 +60,10 @@ public:
 
     bool descriptor(std::size_t item, const Entry& descriptor) {
         const OutputItem& value = items_.items[item];
+        if (FormatFault fault = detail::descriptorFault(descriptor.kind, kindOf(value)); fault != FormatFault::NONE)
+            raiseFault(fault);
         if (descriptor.kind == EntryKind::F) writeFField(value, descriptor);
+        else if (descriptor.kind == EntryKind::INTEGER) writeIntegerField(std::get<IntegerItem>(value), descriptor);
         else writeAField(value, descriptor.width);
         return true;
     }
@@ -143,6 +146,37 @@ private:
         EditedField field = editF(real->value, f.width, f.decimals);
         pending_ += field.blanks;
         write(field.characters);
+    }
+
+    // Iw.m, Bw.m, Ow.m and Zw.m: the digits of the value, at least m of
+    // them (at least one without .m; none for zero under .0), right in a
+    // field of w characters, or w asterisks when they do not fit. I
+    // writes the magnitude with a minus sign before a negative one; B, O
+    // and Z write the value's 32 bits, without a sign. Width 0 makes the
+    // field as long as its characters, and one blank where they are none.
+    void writeIntegerField(const IntegerItem& integer, const Entry& descriptor) {
+        const bool negative = descriptor.radix == 10 && integer.value < 0;
+        std::uint32_t magnitude = static_cast<std::uint32_t>(integer.value);
+        if (negative) magnitude = 0u - magnitude;
+        char digits[32];
+        std::size_t count = 0;
+        for (; magnitude != 0; magnitude /= static_cast<std::uint32_t>(descriptor.radix))
+            digits[count++] = "0123456789ABCDEF"[magnitude % static_cast<std::uint32_t>(descriptor.radix)];
+        const std::int64_t least = descriptor.digits < 0 ? 1 : descriptor.digits;
+        const std::int64_t zeros = least > static_cast<std::int64_t>(count) ? least - static_cast<std::int64_t>(count) : 0;
+        const std::int64_t length = (negative ? 1 : 0) + zeros + static_cast<std::int64_t>(count);
+        if (descriptor.width > 0 && length > descriptor.width) {
+            makeRoomFor(descriptor.width);
+            return write(std::string(static_cast<std::size_t>(descriptor.width), '*'));
+        }
+        const std::int64_t width = descriptor.width > 0 ? descriptor.width : length > 0 ? length : 1;
+        makeRoomFor(width);
+        pending_ += width - length;
+        if (length == 0) return write({});
+        std::string field(negative ? "-" : "");
+        field.append(static_cast<std::size_t>(zeros), '0');
+        while (count > 0) field += digits[--count];
+        write(field);
     }
 
     // A or Aw takes a character value as it is, and a real or an integer

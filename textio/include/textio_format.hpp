@@ -34,6 +34,8 @@ namespace textio::detail {
     ROW(ENDS_EARLY, 6988, unexpected_end_of_format, "unexpected end of format")                                      \
     ROW(INVALID_CHARACTER, 6989, invalid_character_in_format, "invalid character in format")                         \
     ROW(NUMBER_TOO_LARGE, 6991, number_too_large_in_format, "number too large in format")                            \
+    ROW(DIGITS_EXCEED_WIDTH, 6984, minimum_digits_exceed_the_width_in_format,                                        \
+        "minimum digits exceed the field width in format")                                                           \
     ROW(TEXT_MEETS_F, 6205, F_descriptor_meets_a_text_item, "A edit descriptor expected for a character item")       \
     ROW(TEXT_LEFT_OVER, 6205, text_item_left_over_where_the_format_takes_no_item,                                    \
         "A edit descriptor expected for a character item")                                                           \
@@ -41,7 +43,11 @@ namespace textio::detail {
         "F edit descriptor expected for a real item")                                                                \
     ROW(INTEGER_MEETS_F, 6207, F_descriptor_meets_an_integer_item, "edit descriptor expected for an integer item")   \
     ROW(INTEGER_LEFT_OVER, 6207, integer_item_left_over_where_the_format_takes_no_item,                              \
-        "edit descriptor expected for an integer item")
+        "edit descriptor expected for an integer item")                                                             \
+    ROW(REAL_MEETS_INTEGER_EDITING, 6208, I_B_O_or_Z_descriptor_meets_a_real_item,                                  \
+        "I, B, O or Z edit descriptor met a real item")                                                              \
+    ROW(TEXT_MEETS_INTEGER_EDITING, 6209, I_B_O_or_Z_descriptor_meets_a_text_item,                                  \
+        "I, B, O or Z edit descriptor met a character item")
 
 #define TEXTIO_FAULT_ENUMERATOR(name, number, cause, message) name,
 enum class FormatFault : unsigned char { NONE, TEXTIO_FORMAT_FAULTS(TEXTIO_FAULT_ENUMERATOR) };
@@ -94,24 +100,46 @@ constexpr FormatFault fFault(ItemKind kind) {
     return kind == ItemKind::TEXT ? FormatFault::TEXT_MEETS_F : FormatFault::INTEGER_MEETS_F;
 }
 
+// Iw, Bw, Ow and Zw take an integer alone.
+constexpr FormatFault integerEditingFault(ItemKind kind) {
+    if (kind == ItemKind::INTEGER) return FormatFault::NONE;
+    return kind == ItemKind::TEXT ? FormatFault::TEXT_MEETS_INTEGER_EDITING : FormatFault::REAL_MEETS_INTEGER_EDITING;
+}
+
 // ---- The compiler ----
 
 inline constexpr int MAX_GROUP_DEPTH = 16;
 inline constexpr std::int64_t MAX_NUMBER = 2147483647;
 inline constexpr std::int64_t MAX_MOVE = std::int64_t{1} << 40;  // beyond any record that can be written
 
-enum class EntryKind : unsigned char { LITERAL, MOVE, F, A, GROUP, CLOSE, FAULT };
+enum class EntryKind : unsigned char { LITERAL, MOVE, F, A, INTEGER, GROUP, CLOSE, FAULT };
 
-// One entry of a format: a literal, nX, Fw.d, A or Aw, a group's opening
+// The data descriptors, those that take an item.
+constexpr bool takesAnItem(EntryKind kind) {
+    return kind == EntryKind::F || kind == EntryKind::A || kind == EntryKind::INTEGER;
+}
+
+// Whether the data descriptor takes an item of the kind: F a real, I, B,
+// O and Z an integer, A any item.
+constexpr FormatFault descriptorFault(EntryKind descriptor, ItemKind kind) {
+    if (descriptor == EntryKind::F) return fFault(kind);
+    if (descriptor == EntryKind::INTEGER) return integerEditingFault(kind);
+    return FormatFault::NONE;
+}
+
+// One entry of a format: a literal, nX, Fw.d, A or Aw, Iw[.m], Bw[.m],
+// Ow[.m] or Zw[.m], a group's opening
 // with its repeat count, a closing parenthesis (a group's or, outside
 // every group, the format's), or the fault that stops the compilation
 // here. `next` is where the entry after it begins.
 struct Entry {
     EntryKind kind = EntryKind::FAULT;
     FormatFault fault = FormatFault::NONE;
-    std::int32_t repeat = 1;    // F, A, GROUP: a count of 0 serves as 1
-    std::int32_t width = 0;     // F; A (0: the item's own length)
+    std::int32_t repeat = 1;    // F, A, INTEGER, GROUP: a count of 0 serves as 1
+    std::int32_t width = 0;     // F; A (0: the item's own length); INTEGER (0: the value's own length)
     std::int32_t decimals = 0;  // F
+    std::int32_t digits = -1;   // INTEGER: the least digits written, -1 without .m
+    std::int32_t radix = 10;    // INTEGER: 10, 2, 8 or 16
     std::int64_t count = 0;     // MOVE: the blanks owed
     std::size_t start = 0;      // LITERAL: its first byte after the delimiter
     std::size_t end = 0;        // LITERAL: its closing delimiter
@@ -163,6 +191,10 @@ public:
         entry.repeat = static_cast<std::int32_t>(count > 0 ? count : 1);
         switch (c) {
         case 'F': return fDescriptor(at + 1, entry);
+        case 'I': entry.radix = 10; return integerDescriptor(at + 1, entry);
+        case 'B': entry.radix = 2; return integerDescriptor(at + 1, entry);
+        case 'O': entry.radix = 8; return integerDescriptor(at + 1, entry);
+        case 'Z': entry.radix = 16; return integerDescriptor(at + 1, entry);
         case 'A':
             ++at;
             if (digitAt(at)) {
@@ -225,7 +257,8 @@ public:
             switch (entry.kind) {
             case EntryKind::FAULT:
             case EntryKind::F:
-            case EntryKind::A: return group;
+            case EntryKind::A:
+            case EntryKind::INTEGER: return group;
             case EntryKind::LITERAL:
                 if (entry.length > 0) collapses = false;
                 else emptyLiteral = true;
@@ -354,6 +387,21 @@ private:
         return entry;
     }
 
+    // Iw or Iw.m, and B, O and Z alike, from the byte after the letter.
+    // At least m digits cannot go in a field of w characters, unless w is
+    // 0, which makes the field as long as it must be.
+    constexpr Entry integerDescriptor(std::size_t at, Entry entry) const {
+        if (FormatFault f = requiredNumber(at, entry.width); f != FormatFault::NONE) return fault(f, at);
+        if (peek(at) == '.') {
+            ++at;
+            if (FormatFault f = requiredNumber(at, entry.digits); f != FormatFault::NONE) return fault(f, at);
+            if (entry.width > 0 && entry.digits > entry.width) return fault(FormatFault::DIGITS_EXCEED_WIDTH, at);
+        }
+        entry.kind = EntryKind::INTEGER;
+        entry.next = at;
+        return entry;
+    }
+
     // A literal runs to the next single delimiter, a doubled one standing
     // for itself; one that closes on the text's last byte leaves nothing
     // to close the format.
@@ -388,7 +436,7 @@ private:
 //   move(blanks)                  blanks owed before the next character
 //   groupWithoutItems(text, open, group, depth)
 //                                 a group that takes no item, written whole
-//   descriptor(item, entry)       the F or A entry that takes the item;
+//   descriptor(item, entry)       the data descriptor that takes the item;
 //                                 false when it cannot (the sink has said
 //                                 why), which ends the walk
 //   newRecord()                   the record ends and the format goes on
@@ -465,6 +513,7 @@ private:
             case EntryKind::MOVE: sink_.move(entry.count); break;
             case EntryKind::F:
             case EntryKind::A:
+            case EntryKind::INTEGER:
                 // A descriptor serves `repeat` items, then the walk goes
                 // on past it.
                 if (servedHere_ < entry.repeat) return &current_;
@@ -515,7 +564,7 @@ private:
                 reversionPoint_ = at;
                 data = false;
             }
-            if (entry.kind == EntryKind::F || entry.kind == EntryKind::A) data = true;
+            if (takesAnItem(entry.kind)) data = true;
             if (entry.kind == EntryKind::GROUP) ++depth;
             if (entry.kind == EntryKind::CLOSE && depth-- == 0) break;
             if (entry.kind == EntryKind::FAULT) break;

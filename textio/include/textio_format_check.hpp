@@ -32,8 +32,7 @@ public:
     constexpr void newRecord() {}
 
     constexpr bool descriptor(std::size_t item, const Entry& entry) {
-        if (entry.kind != EntryKind::F) return true;
-        const FormatFault fault = fFault(kinds_[item]);
+        const FormatFault fault = descriptorFault(entry.kind, kinds_[item]);
         if (fault == FormatFault::NONE) return true;
         verdict_ = {fault, item, entry.next};
         return false;
