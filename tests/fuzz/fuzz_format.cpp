@@ -28,7 +28,8 @@ namespace {
 using fuzz::finding;
 using fuzz::reportedError;
 
-const std::set<int> FORMAT_ERRORS = {6205, 6206, 6207, 6208, 6209, 6700, 6980, 6981, 6983, 6984, 6986, 6987, 6988, 6989, 6991};
+const std::set<int> FORMAT_ERRORS = {6205, 6206, 6207, 6208, 6209, 6700, 6980, 6981,
+                                     6983, 6984, 6986, 6987, 6988, 6989, 6991};
 
 struct Item {
     int kind;  // 0 real, 1 integer, 2 character

@@ -375,12 +375,12 @@ std::vector<std::string> builtTexts() {
     }
 
     // Every descriptor with and without its numbers, in both cases.
-    for (const char* d : {"F",          "f",     "F6",    "f6",   "F6.",   "F.",    "F.1", "F6.1", "f6.1", "F 6 . 1",
-                          "F\t6\t.\t1", "F0.0",  "F6.10", "F6,1", "F6..1", "F-6.1", "A",   "a",    "A0",   "A5",
-                          "a5",         "A 1 2", "X",     "x",    "5X",    "5x",    "0X",  "X5",   "AX",   "FX",
-                          "A.",         "A-1",   "I5",    "E6.1", "G",     "/",     ":",   "$",
-                          "I",          "i5",    "I0",    "I5.",  "I5.3",  "I3.4",  "I0.9", "I.2", "B8",   "b0.3",
-                          "O4",         "o6.6",  "Z8",    "z0",   "Z2.3",  "I 1 0 . 2"}) {
+    for (const char* d :
+         {"F",    "f",     "F6",   "f6",    "F6.",   "F.",   "F.1", "F6.1", "f6.1", "F 6 . 1",  "F\t6\t.\t1",
+          "F0.0", "F6.10", "F6,1", "F6..1", "F-6.1", "A",    "a",   "A0",   "A5",   "a5",       "A 1 2",
+          "X",    "x",     "5X",   "5x",    "0X",    "X5",   "AX",  "FX",   "A.",   "A-1",      "I5",
+          "E6.1", "G",     "/",    ":",     "$",     "I",    "i5",  "I0",   "I5.",  "I5.3",     "I3.4",
+          "I0.9", "I.2",   "B8",   "b0.3",  "O4",    "o6.6", "Z8",  "z0",   "Z2.3", "I 1 0 . 2"}) {
         const std::string entry = d;
         add("(" + entry + ")");
         add("(" + entry + ",A)");
@@ -668,13 +668,13 @@ TEST(FormatCheck, AgreesOnTextsBuiltOnPurpose) {
     Comparison comparison;
     for (const std::string& text : builtTexts()) comparison.compareWithKindsUpTo(text, 3);
     EXPECT_EQ(comparison.disagreements(), 0u);
-    for (FormatFault fault : {FormatFault::NONE, FormatFault::NUMBER_EXPECTED, FormatFault::PARENTHESIS_EXPECTED,
-                              FormatFault::COUNT_NOT_ALLOWED, FormatFault::NESTED_TOO_DEEP, FormatFault::POINT_EXPECTED,
-                              FormatFault::ENDS_EARLY, FormatFault::INVALID_CHARACTER, FormatFault::NUMBER_TOO_LARGE,
-                              FormatFault::TEXT_MEETS_F, FormatFault::TEXT_LEFT_OVER, FormatFault::REAL_LEFT_OVER,
-                              FormatFault::INTEGER_MEETS_F, FormatFault::INTEGER_LEFT_OVER,
-                              FormatFault::DIGITS_EXCEED_WIDTH, FormatFault::REAL_MEETS_INTEGER_EDITING,
-                              FormatFault::TEXT_MEETS_INTEGER_EDITING})
+    for (FormatFault fault :
+         {FormatFault::NONE, FormatFault::NUMBER_EXPECTED, FormatFault::PARENTHESIS_EXPECTED,
+          FormatFault::COUNT_NOT_ALLOWED, FormatFault::NESTED_TOO_DEEP, FormatFault::POINT_EXPECTED,
+          FormatFault::ENDS_EARLY, FormatFault::INVALID_CHARACTER, FormatFault::NUMBER_TOO_LARGE,
+          FormatFault::TEXT_MEETS_F, FormatFault::TEXT_LEFT_OVER, FormatFault::REAL_LEFT_OVER,
+          FormatFault::INTEGER_MEETS_F, FormatFault::INTEGER_LEFT_OVER, FormatFault::DIGITS_EXCEED_WIDTH,
+          FormatFault::REAL_MEETS_INTEGER_EDITING, FormatFault::TEXT_MEETS_INTEGER_EDITING})
         EXPECT_GT(comparison.count(fault), 20u) << nameOf(fault);
     std::printf("%s\n", comparison.summary().c_str());
 }

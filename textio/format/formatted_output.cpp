@@ -163,7 +163,8 @@ private:
         for (; magnitude != 0; magnitude /= static_cast<std::uint32_t>(descriptor.radix))
             digits[count++] = "0123456789ABCDEF"[magnitude % static_cast<std::uint32_t>(descriptor.radix)];
         const std::int64_t least = descriptor.digits < 0 ? 1 : descriptor.digits;
-        const std::int64_t zeros = least > static_cast<std::int64_t>(count) ? least - static_cast<std::int64_t>(count) : 0;
+        const std::int64_t zeros =
+            least > static_cast<std::int64_t>(count) ? least - static_cast<std::int64_t>(count) : 0;
         const std::int64_t length = (negative ? 1 : 0) + zeros + static_cast<std::int64_t>(count);
         if (descriptor.width > 0 && length > descriptor.width) {
             makeRoomFor(descriptor.width);

@@ -43,10 +43,10 @@ namespace textio::detail {
         "F edit descriptor expected for a real item")                                                                \
     ROW(INTEGER_MEETS_F, 6207, F_descriptor_meets_an_integer_item, "edit descriptor expected for an integer item")   \
     ROW(INTEGER_LEFT_OVER, 6207, integer_item_left_over_where_the_format_takes_no_item,                              \
-        "edit descriptor expected for an integer item")                                                             \
-    ROW(REAL_MEETS_INTEGER_EDITING, 6208, I_B_O_or_Z_descriptor_meets_a_real_item,                                  \
+        "edit descriptor expected for an integer item")                                                              \
+    ROW(REAL_MEETS_INTEGER_EDITING, 6208, I_B_O_or_Z_descriptor_meets_a_real_item,                                   \
         "I, B, O or Z edit descriptor met a real item")                                                              \
-    ROW(TEXT_MEETS_INTEGER_EDITING, 6209, I_B_O_or_Z_descriptor_meets_a_text_item,                                  \
+    ROW(TEXT_MEETS_INTEGER_EDITING, 6209, I_B_O_or_Z_descriptor_meets_a_text_item,                                   \
         "I, B, O or Z edit descriptor met a character item")
 
 #define TEXTIO_FAULT_ENUMERATOR(name, number, cause, message) name,
