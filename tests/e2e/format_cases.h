@@ -13,8 +13,10 @@
 
 namespace format_cases {
 
+// A descriptor given one value, and the field it makes: for a real, the
+// nearest single-precision value is written.
 struct FieldCase {
-    std::string value;  // the nearest single-precision value is written
+    std::string value;
     std::string descriptor;
     std::string field;
 };
@@ -62,14 +64,9 @@ inline const std::vector<FieldCase>& fieldCases() {
 }
 
 // Each integer descriptor with a value and its field.
-struct IntegerFieldCase {
-    std::string value;
-    std::string descriptor;
-    std::string field;
-};
 
-inline const std::vector<IntegerFieldCase>& integerFieldCases() {
-    static const std::vector<IntegerFieldCase> cases = {
+inline const std::vector<FieldCase>& integerFieldCases() {
+    static const std::vector<FieldCase> cases = {
         {"42", "I5", "   42"},
         {"-42", "I5", "  -42"},
         {"7", "I5.3", "  007"},

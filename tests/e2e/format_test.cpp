@@ -28,11 +28,13 @@ Result runToFile(const TempDir& dir, const std::string& statements) {
     return run(driverRun(dir, script));
 }
 
-TEST(FEditing, Table) {
+// Each case's descriptor given its value by the driver's `transfer` verb,
+// one statement a case, against its field, one record a case.
+void expectFields(const std::vector<FieldCase>& cases, const std::string& transfer) {
     TempDir dir;
     std::string statements, expected;
-    for (const FieldCase& c : fieldCases()) {
-        statements += "format 10 (" + c.descriptor + ")\nreal " + c.value + "\nend\n";
+    for (const FieldCase& c : cases) {
+        statements += "format 10 (" + c.descriptor + ")\n" + transfer + " " + c.value + "\nend\n";
         expected += c.field + "\r\n";
     }
     Result r = runToFile(dir, statements);
@@ -40,17 +42,9 @@ TEST(FEditing, Table) {
     EXPECT_EQ(visible(dir.read("out.txt")), visible(expected));
 }
 
-TEST(IntegerEditing, Table) {
-    TempDir dir;
-    std::string statements, expected;
-    for (const IntegerFieldCase& c : integerFieldCases()) {
-        statements += "format 10 (" + c.descriptor + ")\nint " + c.value + "\nend\n";
-        expected += c.field + "\r\n";
-    }
-    Result r = runToFile(dir, statements);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(visible(dir.read("out.txt")), visible(expected));
-}
+TEST(FEditing, Table) { expectFields(fieldCases(), "real"); }
+
+TEST(IntegerEditing, Table) { expectFields(integerFieldCases(), "int"); }
 
 TEST(FEditing, InfinitiesAndNans) {
     TempDir dir;

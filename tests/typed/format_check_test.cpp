@@ -617,7 +617,7 @@ TEST(FormatCheck, AgreesOnTheFormatsOfTheFormattedWritingSuite) {
     }
     for (const format_cases::FieldCase& c : format_cases::fieldCases())
         comparison.compareWithKindsUpTo("(" + c.descriptor + ")", 3);
-    for (const format_cases::IntegerFieldCase& c : format_cases::integerFieldCases())
+    for (const format_cases::FieldCase& c : format_cases::integerFieldCases())
         comparison.compareWithKindsUpTo("(" + c.descriptor + ")", 3);
     for (const char* format : {format_cases::INFINITIES_FORMAT, format_cases::NANS_FORMAT, format_cases::SWEEP_FORMAT})
         comparison.compareWithKindsUpTo(format, 4);
